@@ -226,16 +226,16 @@ struct file_closer {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The whole contents of the file at `path`; false, with errno set, when
-// it cannot be opened or read (a folder, say).
-bool read_whole_file(const std::string& path, std::string& bytes) {
+// The first `limit` bytes of the file at `path`, or all of a shorter
+// one; false, with errno set, when it cannot be opened or read (a folder,
+// say).
+bool read_file_front(const std::string& path,
+                     std::size_t limit,
+                     std::string& bytes) {
   std::unique_ptr<std::FILE, file_closer> file(std::fopen(path.c_str(), "rb"));
   if (!file) return false;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    bytes.append(buffer, got);
-  }
+  bytes.resize(limit);
+  bytes.resize(std::fread(bytes.data(), 1, limit, file.get()));
   return std::ferror(file.get()) == 0;
 }
 
@@ -244,6 +244,12 @@ bool read_whole_file(const std::string& path, std::string& bytes) {
 key_file_result decode_keyfile(std::string_view bytes,
                                const char* functions1,
                                const char* functions2) {
+  if (bytes.size() > k_key_max_file_size) {
+    return failure(
+        text("the file is longer than the %zu bytes of the longest key "
+             "file (%d records of genes of head length %d)",
+             k_key_max_file_size, k_key_max_records, k_key_max_head_length));
+  }
   if (bytes.size() < k_key_header_size) {
     return failure(
         text("the file is shorter than its %zu-byte header: it "
@@ -276,7 +282,7 @@ key_file_result read_keyfile(const std::string& path,
                              const char* functions1,
                              const char* functions2) {
   std::string bytes;
-  if (!read_whole_file(path, bytes)) {
+  if (!read_file_front(path, k_key_max_file_size + 1, bytes)) {
     return failure(path + ": cannot be read: " + std::strerror(errno));
   }
   key_file_result result = decode_keyfile(bytes, functions1, functions2);

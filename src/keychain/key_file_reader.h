@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expr/key_record.h"
+#include "keychain/key_file.h"
 
 namespace gepfit {
 
@@ -21,6 +22,14 @@ constexpr int k_key_max_variables = 49;
 // tree level, so a text is held to genes of head length up to 4096.
 constexpr int k_key_max_head_length = 4096;
 constexpr int k_key_max_gene_length = 2 * k_key_max_head_length + 1;
+
+// The longest key file: a header and, for a run that starts from a single
+// input and appends every other variable, that many records of the
+// longest gene text. Nothing past it is read.
+constexpr int k_key_max_records = k_key_max_variables - 1;
+constexpr std::size_t k_key_max_file_size =
+    k_key_header_size +
+    k_key_max_records * (k_key_record_fixed_size + k_key_max_gene_length);
 
 // What a key file holds: record k defines the variable 'a' +
 // initial_nvars + k over the variables before it.
@@ -37,17 +46,20 @@ struct key_file_result {
   std::string error;
 };
 
-// Reads the bytes of a key file. Besides the layout it checks that every
-// gene text decodes, as the run decoded it when it appended the variable:
-// over the letters of the variables before it and its own, with the
-// function sets `functions1` and `functions2` (NUL-terminated), which the
-// file does not record. A checked text never makes build_et fail.
+// Reads the bytes of a key file, refusing more than k_key_max_file_size
+// of them. Besides the layout it checks that every gene text decodes, as
+// the run decoded it when it appended the variable: over the letters of
+// the variables before it and its own, with the function sets
+// `functions1` and `functions2` (NUL-terminated), which the file does not
+// record. A checked text never makes build_et fail.
 key_file_result decode_keyfile(std::string_view bytes,
                                const char* functions1,
                                const char* functions2);
 
-// decode_keyfile on the file at `path`; every message starts with the
-// path, and a file that cannot be read is reported the same way.
+// decode_keyfile on the file at `path`, of which it reads one byte past
+// k_key_max_file_size at most, so an endless input (/dev/zero, say) is
+// refused at once. Every message starts with the path, and a file that
+// cannot be read is reported the same way.
 key_file_result read_keyfile(const std::string& path,
                              const char* functions1,
                              const char* functions2);

@@ -65,6 +65,19 @@ std::string every_variable_appended() {
   return bytes + record(std::string(1, char('a' + 47)));
 }
 
+// A run that starts from one input and appends every other variable, each
+// with the longest gene text: the longest key file there is.
+std::string longest_key_file() {
+  std::string bytes = key_header(1, k_key_max_records);
+  const std::string gene = std::string(k_key_max_gene_length - 1, 'S') + "a";
+  for (int k = 0; k < k_key_max_records; ++k) bytes += record(gene);
+  return bytes;
+}
+
+const char k_too_long[] =
+    "the file is longer than the 394616 bytes of the longest key file (48 "
+    "records of genes of head length 4096)";
+
 TEST(KeyFileReaderTest, AcceptsTheEdgesOfWhatARunWrites) {
   struct Case {
     const char* name;
@@ -79,6 +92,7 @@ TEST(KeyFileReaderTest, AcceptsTheEdgesOfWhatARunWrites) {
        key_header(1, 1) +
            record(std::string(k_key_max_gene_length - 1, 'S') + "a"),
        1},
+      {"longest file", longest_key_file(), 48},
       // Symbols the run decoded as it appended the variable, whatever the
       // pass made of them: its own letter, and unused symbols after the
       // tree.
@@ -163,6 +177,7 @@ TEST(KeyFileReaderTest, SaysWhatIsWrongWithABadFile) {
        "3 bytes follow the last of its 1 record"},
       {"trailing bytes after an empty chain", key_header(4, 0) + "\n",
        "1 byte follows a header that announces no record"},
+      {"one byte past the longest file", longest_key_file() + "\n", k_too_long},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,6 +243,31 @@ TEST(KeyFileReaderTest, NamesTheFileInEveryMessage) {
             dir + "/none.key: cannot be read: No such file or directory");
   EXPECT_EQ(read_keyfile(dir, k_functions1, k_functions2).error,
             dir + ": cannot be read: Is a directory");
+}
+
+TEST(KeyFileReaderTest, ReadsAFileUpToTheLongestKeyFile) {
+  const std::string dir = testing::make_temp_dir();
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string contents;  // written to `path` when not empty
+    std::string error;
+  } cases[] = {
+      {"longest file", dir + "/longest.key", longest_key_file(), ""},
+      {"one byte more", dir + "/longer.key", longest_key_file() + "\n",
+       dir + "/longer.key: " + k_too_long},
+      // Without the limit this would read until memory runs out.
+      {"endless input", "/dev/zero", "",
+       std::string("/dev/zero: ") + k_too_long},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.contents.empty()) testing::write_file(c.path, c.contents);
+    const key_file_result read =
+        read_keyfile(c.path, k_functions1, k_functions2);
+    EXPECT_EQ(read.key.has_value(), c.error.empty());
+    EXPECT_EQ(read.error, c.error);
+  }
 }
 
 }  // namespace
