@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gepkey/export.h"
+#include "gepkey/messages.h"
 #include "gepkey/predict.h"
 #include "gepkey/show.h"
 
@@ -103,7 +104,9 @@ int run_gepkey(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error);
+    // CLI11 prints help, the version or what is wrong, and gives 0 for the
+    // first two and its own codes for the rest.
+    return app.exit(error) == 0 ? k_gepkey_success : k_gepkey_usage;
   }
   if (show_command->parsed()) return run_show(show, stdout, stderr);
   if (predict_command->parsed()) return run_predict(predict, stdout, stderr);

@@ -68,24 +68,24 @@ std::string scaled_text(const key_record& record,
 
 int run_export(const export_options& options, std::FILE* out, std::FILE* err) {
   const std::optional<key_model> model = load_key_model(options.key, err);
-  if (!model) return 1;
+  if (!model) return k_gepkey_failure;
   if (model->nrecords() == 0) {
     print_error(err, model->path +
                          ": no variable was appended, so there is no model "
                          "to export");
-    return 1;
+    return k_gepkey_failure;
   }
   const std::optional<std::vector<std::string>> names =
       input_names(options.names, model->initial_nvars(), err);
-  if (!names) return 1;
+  if (!names) return k_gepkey_failure;
   for (const language_entry& entry : k_languages) {
     if (options.language == entry.name) {
       std::fputs(entry.write(*model, *names).c_str(), out);
-      return 0;
+      return k_gepkey_success;
     }
   }
   print_error(err, "no export to " + options.language);
-  return 1;
+  return k_gepkey_failure;
 }
 
 std::string indexed_variable(const key_model& model, int index) {

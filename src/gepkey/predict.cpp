@@ -65,19 +65,19 @@ int run_predict(const predict_options& options,
                 std::FILE* out,
                 std::FILE* err) {
   const std::optional<key_model> model = load_key_model(options.key, err);
-  if (!model) return 1;
+  if (!model) return k_gepkey_failure;
   if (model->nrecords() == 0 && !options.all) {
     print_error(err, model->path +
                          ": no variable was appended, so there is no model "
                          "to predict with");
-    return 1;
+    return k_gepkey_failure;
   }
   std::optional<dataset> data = load_model_data(
       options.data_path, model->initial_nvars(), !options.no_target, err);
-  if (!data) return 1;
+  if (!data) return k_gepkey_failure;
   if (options.score && data->nrows == 0) {
     print_error(err, options.data_path + ": no rows to score");
-    return 1;
+    return k_gepkey_failure;
   }
   for (const key_record& record : model->key.records) {
     append_variable(*data, record, model->functions1.c_str(),
@@ -93,7 +93,7 @@ int run_predict(const predict_options& options,
       std::fputc('\n', out);
     }
   }
-  return 0;
+  return k_gepkey_success;
 }
 
 }  // namespace gepfit

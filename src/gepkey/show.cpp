@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "expr/render.h"
+#include "gepkey/messages.h"
 
 namespace gepfit {
 namespace {
@@ -137,21 +138,21 @@ void print_final_model(const key_model& model,
 
 int run_show(const show_options& options, std::FILE* out, std::FILE* err) {
   const std::optional<key_model> model = load_key_model(options.key, err);
-  if (!model) return 1;
+  if (!model) return k_gepkey_failure;
   std::optional<std::vector<std::string>> names =
       input_names(options.names, model->initial_nvars(), err);
-  if (!names) return 1;
+  if (!names) return k_gepkey_failure;
   print_inputs(*model, *names, out);
   if (model->nrecords() == 0) {
     std::fprintf(out, "No variable was appended: the file holds no model.\n");
-    return 0;
+    return k_gepkey_success;
   }
   const formula_writer writer(*model, std::move(*names));
   for (int k = 0; k < model->nrecords(); ++k) {
     print_record(*model, writer, k, out);
   }
   print_final_model(*model, writer, out);
-  return 0;
+  return k_gepkey_success;
 }
 
 }  // namespace gepfit

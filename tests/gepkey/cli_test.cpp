@@ -72,7 +72,7 @@ TEST(GepkeyCliTest, RefusesAWrongCommandLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const run_result run = run_gepkey(c.args);
-    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
