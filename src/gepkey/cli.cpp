@@ -1,7 +1,9 @@
 #include "gepkey/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "gepkey/export.h"
 #include "gepkey/messages.h"
@@ -86,9 +88,9 @@ CLI::App* add_export(CLI::App& app, export_options& options) {
   return command;
 }
 
-}  // namespace
-
-int run_gepkey(int argc, char** argv) {
+// Parses the command line and runs the command it names; returns the exit
+// status.
+int parse_and_run(int argc, char** argv) {
   CLI::App app{
       "Reads a key file written by gepfit: shows its model, predicts with it "
       "on new data and exports it as code.",
@@ -111,6 +113,33 @@ int run_gepkey(int argc, char** argv) {
   if (show_command->parsed()) return run_show(show, stdout, stderr);
   if (predict_command->parsed()) return run_predict(predict, stdout, stderr);
   return run_export(exported, stdout, stderr);
+}
+
+// Flushes `out`; when any write to it failed, says so on `err`, with the
+// reason when the flush gives one, and returns false.
+bool output_written(std::FILE* out, const char* name, std::FILE* err) {
+  errno = 0;
+  const bool flushed = std::fflush(out) == 0;
+  const int reason = errno;
+  if (flushed && std::ferror(out) == 0) return true;
+  std::string message = std::string(name) + ": cannot be written";
+  if (!flushed && reason != 0) {
+    message += std::string(": ") + std::strerror(reason);
+  }
+  print_error(err, message);
+  return false;
+}
+
+}  // namespace
+
+int run_gepkey(int argc, char** argv) {
+  const int status = parse_and_run(argc, argv);
+  // Every command writes on standard output only (CLI11's help too, as
+  // std::cout shares its buffer), so this one check covers them all.
+  if (!output_written(stdout, "standard output", stderr)) {
+    return k_gepkey_failure;
+  }
+  return status;
 }
 
 }  // namespace gepfit
