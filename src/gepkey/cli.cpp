@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "gepkey/export.h"
 #include "gepkey/messages.h"
@@ -133,7 +134,12 @@ bool output_written(std::FILE* out, const char* name, std::FILE* err) {
 }  // namespace
 
 int run_gepkey(int argc, char** argv) {
-  const int status = parse_and_run(argc, argv);
+  int status = k_gepkey_failure;
+  try {
+    status = parse_and_run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    print_error(stderr, "out of memory");
+  }
   // Every command writes on standard output only (CLI11's help too, as
   // std::cout shares its buffer), so this one check covers them all.
   if (!output_written(stdout, "standard output", stderr)) {

@@ -3,6 +3,7 @@
 // 2 for a wrong command line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,27 @@ TEST(GepkeyExitStatusTest, SuccessFailureOrAWrongCommandLine) {
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
   }
+}
+
+TEST(GepkeyExitStatusTest, MemoryThatRunsOutIsAFailure) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more than the limit";
+#endif
+  // A million rows of a target and four inputs take 40 MB as doubles
+  // alone: more than the address space the limit leaves.
+  const std::string dir = make_temp_dir();
+  const std::string key =
+      write_key(dir, "four.key", 4, {make_key(0.0, 1.0, "+ab")});
+  const std::string data = dir + "/large.csv";
+  std::string rows;
+  for (int i = 0; i < 1000000; ++i) rows += "1,2,3,4,5\n";
+  write_file(data, rows);
+  const run_result run = run_gepkey_by_shell("ulimit -v 40000 && exec \"$@\"",
+                                             {"predict", "--score", key, data});
+  std::remove(data.c_str());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "gepkey: out of memory\n");
 }
 
 }  // namespace
