@@ -18,8 +18,13 @@ class line_reader {
 
   // The next line into `line`, its newline kept, cut at its first NUL
   // byte (as C string functions see it), and with a carriage return just
-  // before the newline removed. False at the end of the stream.
+  // before the newline, or at the very end of the stream, removed. False
+  // at the end of the stream or on a read error. Throws std::bad_alloc
+  // when the line cannot be held.
   bool next(std::string& line);
+
+  // Whether reading stopped on an error rather than at the end.
+  bool failed() const { return std::ferror(in_) != 0; }
 
  private:
   std::FILE* in_;

@@ -87,19 +87,71 @@ bool add_observation(const std::string& line,
   return true;
 }
 
+// How the reading of observations ended, when not at the end of the data
+// or at max_rows.
+struct reading_end {
+  bool read_error = false;
+  int short_line = 0;  // a line short of a row with data after it, or 0
+};
+
+// Whether `line` and every line after it are blank (separators and the
+// newline only): blank lines at the end of a file lose no data.
+bool only_blank_lines_left(const std::string& line,
+                           line_reader& reader,
+                           const std::string& delimiters) {
+  const std::string blank = delimiters + "\n";
+  std::string rest = line;
+  do {
+    if (rest.find_first_not_of(blank) != std::string::npos) return false;
+  } while (reader.next(rest));
+  return true;
+}
+
 // Reads observations up to max_rows; `first` is the first line of the
-// file, already taken, which is observation 0 unless it is the header.
-void read_observations(const std::string& first,
-                       line_reader& reader,
-                       const run_settings& s,
-                       dataset& data) {
+// file, already taken, which is observation 0 unless it is the header. A
+// line short of a row ends the reading; when `whole` is set that is an
+// error unless only blank lines follow it.
+reading_end read_observations(const std::string& first,
+                              line_reader& reader,
+                              const run_settings& s,
+                              bool whole,
+                              dataset& data) {
+  reading_end end;
   std::string line = first;
+  int line_no = 1;
   bool pending = !data.has_header;
   while (data.nrows < s.max_rows) {
-    if (!pending && !reader.next(line)) break;
+    if (!pending) {
+      if (!reader.next(line)) break;
+      ++line_no;
+    }
     pending = false;
-    if (!add_observation(line, s.delimiters, data)) break;
+    if (!add_observation(line, s.delimiters, data)) {
+      if (whole && !only_blank_lines_left(line, reader, s.delimiters)) {
+        end.short_line = line_no;
+      }
+      break;
+    }
   }
+  end.read_error = reader.failed();
+  return end;
+}
+
+// Reports a reading that cannot stand for the file; true when it can.
+bool reading_is_whole(const reading_end& end,
+                      const run_settings& s,
+                      const dataset& data,
+                      std::FILE* errors) {
+  if (end.read_error) {
+    std::fprintf(errors, "Error reading file %s.\n", s.infile.c_str());
+    return false;
+  }
+  if (end.short_line > 0) {
+    std::fprintf(errors, "Line %d of %s has fewer than %d fields.\n",
+                 end.short_line, s.infile.c_str(), data.nvars + 1);
+    return false;
+  }
+  return true;
 }
 
 void print_titles(const dataset& data, std::FILE* out) {
@@ -141,10 +193,6 @@ struct load_streams {
 };
 
 std::optional<dataset> load(const run_settings& s, const load_streams& io) {
-  if (!s.has_infile) {
-    std::fprintf(io.errors, "No input file given.\n");
-    return std::nullopt;
-  }
   file_handle file(std::fopen(s.infile.c_str(), "r"));
   if (!file || is_directory(file.get())) {
     std::fprintf(io.errors, "Cannot open file %s for reading.\n",
@@ -154,7 +202,12 @@ std::optional<dataset> load(const run_settings& s, const load_streams& io) {
   line_reader reader(file.get());
   std::string first;
   if (!reader.next(first)) {
-    std::fprintf(io.errors, "The input file %s is empty.\n", s.infile.c_str());
+    if (reader.failed()) {
+      std::fprintf(io.errors, "Error reading file %s.\n", s.infile.c_str());
+    } else {
+      std::fprintf(io.errors, "The input file %s is empty.\n",
+                   s.infile.c_str());
+    }
     return std::nullopt;
   }
   std::vector<std::string> fields = split_fields(first, s.delimiters);
@@ -176,13 +229,15 @@ std::optional<dataset> load(const run_settings& s, const load_streams& io) {
   }
   if (data.has_header) data.names = header_names(fields, data.ncols);
   data.terminals = make_terminals(data.nvars);
-  if (io.report == nullptr) {
-    read_observations(first, reader, s, data);
-    return data;
+  const bool quiet = io.report == nullptr;
+  if (!quiet) {
+    std::fprintf(io.report, "Reading %d input variables per row.\n",
+                 data.nvars);
   }
-  std::fprintf(io.report, "Reading %d input variables per row.\n", data.nvars);
-  std::clock_t start = std::clock();
-  read_observations(first, reader, s, data);
+  const std::clock_t start = std::clock();
+  const reading_end end = read_observations(first, reader, s, quiet, data);
+  if (!reading_is_whole(end, s, data, io.errors)) return std::nullopt;
+  if (quiet) return data;
   double elapsed = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   std::fprintf(io.report, "%d rows are read from %s. Elapsed %.1f seconds. \n",
                data.nrows, s.infile.c_str(), elapsed);

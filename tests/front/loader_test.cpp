@@ -249,17 +249,45 @@ TEST_F(LoaderTest, FailsWithOneMessage) {
   }
 }
 
-TEST_F(LoaderTest, NeedsAFileToOpen) {
+TEST_F(LoaderTest, MissingFileCannotBeOpened) {
   run_settings settings = default_settings();
-  load_run run = load_file(settings);
-  EXPECT_FALSE(run.data.has_value());
-  EXPECT_EQ(run.out, "No input file given.\n");
-
   settings.has_infile = true;
   settings.infile = dir_ + "/missing.csv";
-  run = load_file(settings);
+  load_run run = load_file(settings);
   EXPECT_FALSE(run.data.has_value());
   EXPECT_EQ(run.out, "Cannot open file FILE for reading.\n");
+}
+
+// Applying a model must give a value for every row: a line short of a row
+// is an error unless only blank lines follow it.
+TEST_F(LoaderTest, QuietReadingDropsNoRow) {
+  const struct {
+    const char* name;
+    std::string contents;
+    int nrows;        // -1 when the reading fails
+    std::string err;  // the failure's message
+  } cases[] = {
+      {"whole", "1 2 3\n4 5 6\n", 2, ""},
+      {"blank lines at the end", "1 2 3\n4 5 6\n\n \n", 2, ""},
+      {"short last line", "1 2 3\n4 5\n", -1,
+       "Line 2 of FILE has fewer than 3 fields.\n"},
+      {"empty field", "y,a,b\n1,2,3\n4,,6\n7,8,9\n", -1,
+       "Line 3 of FILE has fewer than 3 fields.\n"},
+      {"blank line inside", "1 2 3\n\n4 5 6\n", -1,
+       "Line 2 of FILE has fewer than 3 fields.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    run_settings settings = default_settings();
+    settings.has_infile = true;
+    settings.infile = dir_ + "/data.txt";
+    testing::write_file(settings.infile, c.contents);
+    testing::captured_stream err;
+    const std::optional<dataset> data =
+        load_dataset_quietly(settings, err.get());
+    EXPECT_EQ(data ? data->nrows : -1, c.nrows);
+    EXPECT_EQ(shown(err.text(), settings.infile), c.err);
+  }
 }
 
 TEST(IsNumberTest, WholeTextMustBeANumber) {
