@@ -12,6 +12,7 @@
 #include "evolve/fitness.h"
 #include "evolve/fitness_evaluator.h"
 #include "evolve/interrupt.h"
+#include "evolve/thread_team.h"
 #include "evolve/operators.h"
 #include "evolve/population.h"
 #include "evolve/selection.h"
@@ -95,10 +96,11 @@ int evolve(const pass_settings& s,
       spec, s.popsize, static_cast<float>(s.crossover),
       static_cast<float>(s.inversion), static_cast<float>(s.mutation), rng);
   const double tss = gsl_stats_tss(data.target, 1, data.nrows);
+  const int team = thread_team_size(s.threads, s.popsize);
   std::optional<fitness_evaluator> evaluator;
   if (s.fitness != fitness_path::tree_walk) {
     evaluator.emplace(data, s.functions1, s.functions2, tss, s.popsize,
-                      static_cast<int>(pop.gene_length()), s.threads,
+                      static_cast<int>(pop.gene_length()), team,
                       s.fitness == fitness_path::flat_reusing);
   }
 
@@ -108,7 +110,7 @@ int evolve(const pass_settings& s,
   bool converged = false;
   for (;;) {
     omp_set_dynamic(0);
-    omp_set_num_threads(s.threads);
+    omp_set_num_threads(team);
     if (evaluator) {
       evaluator->evaluate(pop, fits.data());
     } else {

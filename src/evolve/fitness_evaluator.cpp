@@ -7,16 +7,6 @@
 namespace gepfit {
 namespace {
 
-// Frames the young cache table takes: several generations of new frames,
-// within a memory budget that long genes would otherwise exceed.
-int cache_capacity(int popsize, int gene_length) {
-  constexpr long k_budget_bytes = 64L << 20;
-  const long per_frame = 4L * (gene_length + sizeof(score_cache::entry));
-  const long wanted = std::max(4L * popsize, 4096L);
-  return static_cast<int>(
-      std::max(1L, std::min(wanted, k_budget_bytes / per_frame)));
-}
-
 // A rough cost of scoring a frame, in units of one arithmetic operation on
 // all rows: the fit, plus each function node, library calls weighing most.
 int estimated_cost(const char* orf, int length, const symbol_classes& c) {
@@ -66,8 +56,13 @@ fitness_evaluator::fitness_evaluator(const pass_data& data,
       cost_(static_cast<std::size_t>(popsize)) {
   ensure_scratch(threads);
   if (reuse_scores) {
-    cache_.emplace(gene_length, cache_capacity(popsize, gene_length));
+    cache_.emplace(gene_length, score_cache_capacity(popsize, gene_length));
   }
+}
+
+double fitness_evaluator::bytes_per_individual() {
+  // jobs_, done_, job_of_, cost_, and the three lists of bins_.
+  return sizeof(job) + sizeof(orf_score) + 5 * sizeof(int);
 }
 
 void fitness_evaluator::evaluate(population& pop, fit_record* fits) {
@@ -116,16 +111,15 @@ int fitness_evaluator::plan_jobs(const population& pop, fit_record* fits) {
 // generation has only a few frames to score.
 void fitness_evaluator::run_jobs(const population& pop, int njobs) {
   if (njobs == 0) return;
-  const int threads = omp_get_max_threads();
+  const int threads = std::min(omp_get_max_threads(), njobs);
   ensure_scratch(threads);
   for (int j = 0; j < njobs; ++j) {
     const job& job = jobs_[j];
     cost_[j] = estimated_cost(pop.chromosome(job.individual), job.orf_length,
                               classes_);
   }
-  bins_.deal({cost_.data(), static_cast<std::size_t>(njobs)},
-             std::min(threads, njobs));
-#pragma omp parallel for schedule(static, 1)
+  bins_.deal({cost_.data(), static_cast<std::size_t>(njobs)}, threads);
+#pragma omp parallel for schedule(static, 1) num_threads(threads)
   for (int b = 0; b < bins_.bins(); ++b) {
     for (const int j : bins_.jobs(b)) {
       const job& job = jobs_[j];

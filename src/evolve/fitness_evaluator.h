@@ -41,6 +41,9 @@ class fitness_evaluator {
   // bins of frames to score; the results do not depend on the thread count.
   void evaluate(population& pop, fit_record* fits);
 
+  // What the evaluator holds for each individual of the population.
+  static double bytes_per_individual();
+
  private:
   // A frame to score: the first individual that carries it and its open
   // reading frame length (0 for a gene without a tree).

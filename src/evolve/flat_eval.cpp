@@ -70,6 +70,11 @@ flat_scratch::flat_scratch(int max_slots, int nrows)
       zeros_(static_cast<std::size_t>(block_rows_), 0.0),
       output_(static_cast<std::size_t>(nrows)) {}
 
+double flat_scratch::bytes(int max_slots, int nrows) {
+  const double block = block_rows_for(max_slots);
+  return sizeof(double) * (std::max(max_slots, 0) * block + block + nrows);
+}
+
 const double* evaluate_flat(const flat_program& program,
                             const column_data& data,
                             flat_scratch& scratch) {

@@ -33,6 +33,9 @@ class flat_scratch {
   // Room for programs of up to max_slots slots over nrows rows.
   flat_scratch(int max_slots, int nrows);
 
+  // The bytes such a scratch holds.
+  static double bytes(int max_slots, int nrows);
+
   int block_rows() const { return block_rows_; }
   int max_slots() const { return max_slots_; }
   double* slot(int k) {

@@ -18,13 +18,30 @@ std::uint64_t hash_frame(const char* orf, int length) {
   return (h ^ static_cast<std::uint64_t>(length)) * 1099511628211ull;
 }
 
+// Entries of a table for `capacity` frames: at most half full, so that a
+// probe soon meets a free entry.
+std::size_t table_size(int capacity) {
+  return std::bit_ceil(2 * static_cast<std::size_t>(std::max(capacity, 1)));
+}
+
 }  // namespace
+
+int score_cache_capacity(int popsize, int gene_length) {
+  constexpr long k_budget_bytes = 64L << 20;
+  const long per_frame = 4L * (gene_length + sizeof(score_cache::entry));
+  const long wanted = std::max(4L * popsize, 4096L);
+  return static_cast<int>(
+      std::max(1L, std::min(wanted, k_budget_bytes / per_frame)));
+}
+
+double score_cache_bytes(int max_length, int capacity) {
+  const double per_entry = sizeof(score_cache::entry) + max_length;
+  return 2.0 * static_cast<double>(table_size(capacity)) * per_entry;
+}
 
 score_cache::score_cache(int max_length, int capacity)
     : max_length_(max_length), capacity_(std::max(capacity, 1)) {
-  // At most half full, so that a probe soon meets a free entry.
-  const std::size_t size =
-      std::bit_ceil(2 * static_cast<std::size_t>(capacity_));
+  const std::size_t size = table_size(capacity_);
   for (table* t : {&young_, &old_}) {
     t->entries.resize(size);
     t->keys.resize(size * static_cast<std::size_t>(max_length_));

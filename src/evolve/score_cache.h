@@ -63,6 +63,13 @@ class score_cache {
   table old_;
 };
 
+// Frames the young table of a pass takes: several generations of new
+// frames, within a budget of memory that long genes would otherwise exceed.
+int score_cache_capacity(int popsize, int gene_length);
+
+// The bytes a cache of score_cache(max_length, capacity) holds.
+double score_cache_bytes(int max_length, int capacity);
+
 }  // namespace gepfit
 
 #endif  // GEPFIT_EVOLVE_SCORE_CACHE_H_

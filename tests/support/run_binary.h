@@ -11,6 +11,7 @@ struct run_result {
   std::string out;
   std::string err;
   int status = -1;  // exit status, or -1 when it did not exit normally
+  double peak_bytes = 0;  // the largest resident size it reached
 };
 
 // Runs the built gepfit with `args` (program name not included), feeding
@@ -35,6 +36,25 @@ std::string example(const std::string& name);
 
 // A fresh empty folder under the system's temporary folder.
 std::string make_temp_dir();
+
+// A fresh empty folder that is removed, with all it holds, when the object
+// goes out of scope.
+class temp_folder {
+ public:
+  temp_folder() : path_(make_temp_dir()) {}
+  ~temp_folder();
+  temp_folder(const temp_folder&) = delete;
+  temp_folder& operator=(const temp_folder&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The path of `name` inside the folder.
+  std::string operator/(const std::string& name) const {
+    return path_ + "/" + name;
+  }
+
+ private:
+  std::string path_;
+};
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& contents);

@@ -1,0 +1,29 @@
+#ifndef GEPFIT_EVOLVE_RUN_MEMORY_H_
+#define GEPFIT_EVOLVE_RUN_MEMORY_H_
+
+namespace gepfit {
+
+// The sizes that decide what a run holds in memory during a pass.
+struct run_size {
+  double popsize = 0;
+  double head_length = 0;
+  double nrows = 0;
+  double nvars = 0;    // input variables of the last pass, appended included
+  double threads = 0;  // as asked for; the team is capped (thread_team.h)
+};
+
+// The bytes a run holds at its peak: the dataset (rows as the pass loop
+// grows them and their column copy), two generations of chromosomes and
+// every per-individual array of a generation (scores, fit records, the
+// sort's buffer, the evaluator's job lists), the score cache and each
+// thread's program and scratch, plus the program itself. Infinite when a
+// gene would be longer than an int can count.
+double run_memory_bytes(const run_size& size);
+
+// Whether the machine can give `bytes`: no more than its physical memory
+// and, when one is set, the address-space limit of the process.
+bool memory_suffices(double bytes);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_EVOLVE_RUN_MEMORY_H_
