@@ -5,9 +5,31 @@
 namespace gepfit {
 namespace {
 
-volatile std::sig_atomic_t requested = 0;
+volatile std::sig_atomic_t first_signal = 0;
+volatile std::sig_atomic_t holding = 0;
+volatile std::sig_atomic_t end_pending = 0;
 
-extern "C" void on_interrupt(int) { requested = 1; }
+// Ends the program as an unhandled Ctrl-C does. Async-signal-safe.
+void end_now() {
+  struct sigaction fatal {};
+  fatal.sa_handler = SIG_DFL;
+  sigemptyset(&fatal.sa_mask);
+  sigaction(SIGINT, &fatal, nullptr);
+  raise(SIGINT);
+}
+
+// Any thread may run it: OpenMP's workers do not block the signals.
+extern "C" void on_interrupt(int signal) {
+  if (first_signal == 0) {
+    first_signal = signal;
+  } else if (signal == SIGINT) {
+    if (holding) {
+      end_pending = 1;
+    } else {
+      end_now();
+    }
+  }
+}
 
 }  // namespace
 
@@ -15,14 +37,21 @@ void install_interrupt_handlers() {
   struct sigaction action {};
   action.sa_handler = on_interrupt;
   sigemptyset(&action.sa_mask);
-  // The handler runs once; the next signal takes the default action.
-  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 }
 
-void request_interrupt() { requested = 1; }
-void clear_interrupt() { requested = 0; }
-bool interrupt_requested() { return requested != 0; }
+void request_interrupt() { first_signal = SIGINT; }
+void clear_interrupt() { first_signal = 0; }
+bool interrupt_requested() { return first_signal != 0; }
+int interrupt_signal() { return first_signal; }
+
+interrupt_hold::interrupt_hold() { holding = 1; }
+
+interrupt_hold::~interrupt_hold() {
+  holding = 0;
+  if (end_pending) end_now();
+}
 
 }  // namespace gepfit

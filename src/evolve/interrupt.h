@@ -7,14 +7,29 @@ namespace gepfit {
 // ends after its generation as if it had reached its iteration limit, and
 // no further pass runs, so the work done so far is reported and kept.
 
-// Installs handlers for SIGINT and SIGTERM that only set the request. A
-// second signal of the same kind ends the program at once.
+// Installs handlers for SIGINT and SIGTERM that only note the request.
+// Further SIGTERMs change nothing (a supervisor such as timeout may send
+// several); a Ctrl-C after any earlier request ends the program at once.
 void install_interrupt_handlers();
 
 // Sets the request, as the handlers do; for tests.
 void request_interrupt();
 void clear_interrupt();
 bool interrupt_requested();
+
+// The number of the signal that first asked to end the run, or 0.
+int interrupt_signal();
+
+// While one exists, a Ctrl-C that would end the program at once waits
+// until it is gone, so that work being saved (the key file written and
+// renamed into place) is never cut short. Only one may exist at a time.
+class interrupt_hold {
+ public:
+  interrupt_hold();
+  ~interrupt_hold();
+  interrupt_hold(const interrupt_hold&) = delete;
+  interrupt_hold& operator=(const interrupt_hold&) = delete;
+};
 
 }  // namespace gepfit
 

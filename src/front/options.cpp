@@ -119,17 +119,17 @@ scan_outcome scan_group(const char* group,
     } else if (letter == 'o') {
       if (take_word(at, s.functions1)) return scan_outcome::proceed;
       std::fprintf(out, "-o error.\n");
-      return scan_outcome::stop;
+      return scan_outcome::error;
     } else if (letter == 'O') {
       if (take_word(at, s.functions2)) return scan_outcome::proceed;
       std::fprintf(out, "-O error.\n");
-      return scan_outcome::stop;
+      return scan_outcome::error;
     } else if (letter == '!') {
       print_help(err);
-      return scan_outcome::stop;
+      return scan_outcome::help;
     } else {
       std::fprintf(out, "No such option: %c\n", letter);
-      return scan_outcome::stop;
+      return scan_outcome::error;
     }
   }
   return scan_outcome::proceed;
@@ -161,9 +161,8 @@ scan_outcome scan_options(int argc,
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] == '-' && arg[1] != '\0') {
-      if (scan_group(arg, settings, out, err) == scan_outcome::stop) {
-        return scan_outcome::stop;
-      }
+      const scan_outcome outcome = scan_group(arg, settings, out, err);
+      if (outcome != scan_outcome::proceed) return outcome;
     } else {
       take_positional(arg, settings, out);
     }

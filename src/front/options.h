@@ -7,12 +7,14 @@
 
 namespace gepfit {
 
-enum class scan_outcome { proceed, stop };
+// What the command line asks for: a run, nothing more after the help, or
+// nothing after an error in it.
+enum class scan_outcome { proceed, help, error };
 
 // Reads the options and positional arguments of argv[1..argc-1] into
 // `settings`. Option errors and "Argument count error." go to `out`, the
-// help to `err`. Returns stop when the run must end now (a bad option,
-// a bad -o/-O word, or -! after printing the help).
+// help to `err`. Returns error after a bad option or a bad -o/-O word,
+// help after printing the help for -!.
 scan_outcome scan_options(int argc,
                           char** argv,
                           run_settings& settings,

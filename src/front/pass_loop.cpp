@@ -2,12 +2,14 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "evolve/evolve.h"
 #include "evolve/interrupt.h"
-#include "evolve/population.h"
+#include "evolve/run_memory.h"
 #include "front/append_variable.h"
+#include "front/exit_status.h"
 #include "keychain/key_file.h"
 #include "keychain/keychain.h"
 
@@ -31,6 +33,18 @@ pass_settings settings_for_pass(const run_settings& s) {
   return p;
 }
 
+// Everything the passes hold at once, the dataset grown by every variable
+// they may append included.
+bool run_fits_in_memory(const run_settings& s, const dataset& data) {
+  run_size size;
+  size.popsize = s.popsize;
+  size.head_length = s.head_length;
+  size.nrows = data.nrows;
+  size.nvars = std::min(data.nvars + s.npass, k_max_variables);
+  size.threads = s.threads;
+  return memory_suffices(run_memory_bytes(size));
+}
+
 pass_data data_for_pass(const dataset& data) {
   return {data.terminals.c_str(), &data.rows, data.target.data(), data.nrows,
           data.nvars};
@@ -38,14 +52,13 @@ pass_data data_for_pass(const dataset& data) {
 
 }  // namespace
 
-void run_passes(const run_settings& settings, dataset& data, std::FILE* out) {
-  if (settings.npass > 0 &&
-      !population_fits(settings.popsize, settings.head_length)) {
+int run_passes(const run_settings& settings, dataset& data, std::FILE* out) {
+  if (settings.npass > 0 && !run_fits_in_memory(settings, data)) {
     std::fprintf(out,
                  "Not enough memory for a population of %d genes of %.0f "
                  "symbols.\n",
                  settings.popsize, 2.0 * settings.head_length + 1.0);
-    return;
+    return k_exit_failure;
   }
   key_record best;  // an empty gene text until a pass records one
   std::fprintf(out, "Using %d of the %d processors on this machine.\n",
@@ -96,8 +109,14 @@ void run_passes(const run_settings& settings, dataset& data, std::FILE* out) {
                cpu_seconds, omp_get_wtime() - wall_start);
   if (settings.has_outfile) {
     std::fflush(out);
-    write_keyfile(settings.outfile, initial_nvars, pass_no, chain.first(), out);
+    const interrupt_hold hold;  // a Ctrl-C now waits until the file is in place
+    if (!write_keyfile(settings.outfile, initial_nvars, pass_no, chain.first(),
+                       out)) {
+      return k_exit_failure;
+    }
   }
+  const int signal = interrupt_signal();
+  return signal == 0 ? k_exit_success : 128 + signal;
 }
 
 }  // namespace gepfit

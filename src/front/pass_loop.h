@@ -11,7 +11,10 @@ namespace gepfit {
 // Runs up to settings.npass GEP passes on `data`, appending each improved
 // pass's scaled formula as a new input variable, prints the progress and
 // timing on `out`, and writes the key file when an output path was given.
-void run_passes(const run_settings& settings, dataset& data, std::FILE* out);
+// Returns the exit status: success, failure when the population cannot be
+// held or the key file cannot be written, 128 + the signal's number when a
+// signal ended the run early.
+int run_passes(const run_settings& settings, dataset& data, std::FILE* out);
 
 }  // namespace gepfit
 

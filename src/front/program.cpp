@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <new>
 
+#include "front/exit_status.h"
+#include "front/key_path_check.h"
 #include "front/loader.h"
 #include "front/options.h"
 #include "front/pass_loop.h"
@@ -25,34 +27,51 @@ bool has_work(const run_settings& s, const dataset& data, std::FILE* out) {
   return true;
 }
 
-void run(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (argc < 2) {
     print_usage(stdout, argc > 0 ? argv[0] : "gepfit");
-    return;
+    return k_exit_success;
   }
   print_banner(stderr);
   run_settings settings = default_settings();
-  if (scan_options(argc, argv, settings, stdout, stderr) ==
-      scan_outcome::stop) {
-    return;
+  switch (scan_options(argc, argv, settings, stdout, stderr)) {
+    case scan_outcome::proceed:
+      break;
+    case scan_outcome::help:
+      return k_exit_success;
+    case scan_outcome::error:
+      return k_exit_usage;
   }
-  if (!check_settings(settings, stderr)) return;
+  if (!check_settings(settings, stderr)) return k_exit_usage;
+  if (!settings.has_infile) {
+    std::fprintf(stdout, "No input file given.\n");
+    return k_exit_usage;
+  }
+  if (!key_path_usable(settings, stdout)) return k_exit_failure;
   std::optional<dataset> data = load_dataset(settings, stdin, stdout);
-  if (!data || !has_work(settings, *data, stdout)) return;
-  if (screen_variables(settings, *data, stdout)) return;
-  run_passes(settings, *data, stdout);
+  if (!data || !has_work(settings, *data, stdout)) return k_exit_failure;
+  if (screen_variables(settings, *data, stdout)) return k_exit_success;
+  return run_passes(settings, *data, stdout);
+}
+
+// Output that never reached its file (a full disk, a closed pipe) makes a
+// run that looked good a failure.
+int check_console(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "Error writing standard output.\n");
+  return status == k_exit_success ? k_exit_failure : status;
 }
 
 }  // namespace
 
 int run_program(int argc, char** argv) {
-  // Every path ends with status 0, running out of memory included.
+  int status = k_exit_failure;
   try {
-    run(argc, argv);
+    status = run(argc, argv);
   } catch (const std::bad_alloc&) {
     std::fprintf(stdout, "Out of memory.\n");
   }
-  return 0;
+  return check_console(status);
 }
 
 }  // namespace gepfit

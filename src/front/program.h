@@ -5,7 +5,7 @@ namespace gepfit {
 
 // The whole program: options, loading, screening and the passes. Console
 // output goes to standard output and standard error, the y/n answer comes
-// from standard input. Returns the exit status, 0 on every path.
+// from standard input. Returns the exit status (front/exit_status.h).
 int run_program(int argc, char** argv);
 
 }  // namespace gepfit

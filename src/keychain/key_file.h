@@ -33,18 +33,48 @@ std::string encode_keyfile(std::int32_t initial_nvars,
 using write_function = std::function<std::size_t(
     const void* data, std::size_t size, std::FILE* file)>;
 
-// Replaces the file at `path` by `bytes` as one step: the bytes go to a
-// temporary file beside it, which is renamed into place only after every
-// byte was written and the file closed without error. On failure the
-// temporary file is removed, any earlier file at `path` is left as it was,
-// and false is returned. `write` is the seam tests use to make writes fail.
-bool replace_file(const std::string& path,
+// What stands at a key file's path once symbolic links are followed.
+enum class key_target_kind {
+  absent,    // nothing yet: a new file is made
+  regular,   // replaced as one step, keeping its permissions and owner
+  special,   // a device, FIFO or socket: written where it stands
+  folder,    // cannot take a key file
+  unusable,  // cannot be looked at, or links in a loop
+};
+
+struct key_target {
+  std::string path;  // the file the links lead to
+  key_target_kind kind;
+  unsigned mode = 0;   // permission bits of an existing file
+  unsigned owner = 0;  // user and group of an existing file
+  unsigned group = 0;
+};
+
+// Follows the symbolic links from `path`, so that writing a key file
+// through a link replaces the file it names and keeps the link.
+key_target find_key_target(const std::string& path);
+
+// Replaces a regular file, or makes an absent one, as one step: the bytes
+// go to a temporary file beside it, which is renamed into place only after
+// every byte was written, synced and the file closed without error. The
+// new file has the permissions and, where allowed, the owner of the one it
+// replaces. On failure the temporary file is removed, any earlier file is
+// left as it was, and false is returned. `write` is the seam tests use to
+// make writes fail.
+bool replace_file(const key_target& target,
                   const std::string& bytes,
                   const write_function& write);
 
-// Writes the key file; reports "Error writing key file ..." on `out` when
-// it cannot be written in full.
-void write_keyfile(const std::string& path,
+// Writes `bytes` as the key file at `path`: replaces a regular or absent
+// file, writes a device or FIFO in place, refuses a folder. False when
+// the bytes could not all be written.
+bool write_key_bytes(const std::string& path,
+                     const std::string& bytes,
+                     const write_function& write);
+
+// Writes the key file; reports "Error writing key file ..." on `out` and
+// returns false when it cannot be written in full.
+bool write_keyfile(const std::string& path,
                    std::int32_t initial_nvars,
                    std::int32_t npass,
                    const key_link* first,

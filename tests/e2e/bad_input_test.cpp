@@ -1,5 +1,5 @@
 // Input that people do not mean to give: every case ends with a clear last
-// line and status 0, never a crash or a hang.
+// line and the status a script can act on, never a crash or a hang.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -40,6 +40,7 @@ struct BadInputCase {
   std::string input;   // standard input
   std::string err;     // after the banner
   std::string ending;  // how standard output ends
+  int status;
 };
 
 TEST(BadInputTest, EndsWithAClearMessage) {
@@ -50,37 +51,37 @@ TEST(BadInputTest, EndsWithAClearMessage) {
        {"-i5", "-p10"},
        "",
        "",
-       "No input variable in data.\n"},
+       "No input variable in data.\n", 1},
       {"header only",
        "y,x1,x2\n",
        {},
        "",
        "",
-       "No complete observation in data.\n"},
+       "No complete observation in data.\n", 1},
       {"special numbers",
        "y x1 x2\n1 inf 2\n2 nan 3\n3 1e400 -0\n4 0x1p3 5\n5 -0 0x10\n",
        {"-i5", "-p10"},
        "",
        "",
-       "Cannot do better! Quit at round 0.\n" + timing},
+       "Cannot do better! Quit at round 0.\n" + timing, 0},
       {"10,000 columns, no answer",
        wide_rows(),
        {},
        "",
        "",
-       "use only the first 26. [y/n]? Terminated.\n"},
+       "use only the first 26. [y/n]? Terminated.\n", 1},
       {"10,000 columns, first 30",
        wide_rows(),
        {"-v30", "-i5", "-p10"},
        "y",
        "",
-       "Cannot do better! Quit at round 0.\n" + timing},
+       "Cannot do better! Quit at round 0.\n" + timing, 0},
       {"a 1 MB line",
        long_line(),
        {"-i5", "-p10"},
        "",
        "",
-       "Cannot do better! Quit at round 0.\n" + timing},
+       "Cannot do better! Quit at round 0.\n" + timing, 0},
       {"rows of varying length",
        "y a b\n1 2 3\n2 3 4 5\n3 4\n4 5 6\n",
        {},
@@ -96,53 +97,53 @@ TEST(BadInputTest, EndsWithAClearMessage) {
        "R-square target 0.950 can be met by single-variable regression:\n"
        "target ~ 1.000000*a + (-1.000000),\t R-square = 1.000\n"
        "Increase the R-square target using -e option, or remove the "
-       "correlated input variable.\n"},
+       "correlated input variable.\n", 0},
       {"population too large to count",
        "",
        {"-p1e20"},
        "",
        "",
        "Not enough memory for a population of 2147483647 genes of 11 "
-       "symbols.\n"},
+       "symbols.\n", 1},
       {"population too large",
        "",
        {"-p2000000000"},
        "",
        "",
        "Not enough memory for a population of 2000000000 genes of 11 "
-       "symbols.\n"},
+       "symbols.\n", 1},
       {"head too long to count",
        "",
        {"-h1e12"},
        "",
        "",
        "Not enough memory for a population of 100 genes of 4294967295 "
-       "symbols.\n"},
+       "symbols.\n", 1},
       {"head too long",
        "",
        {"-h1000000000"},
        "",
        "",
        "Not enough memory for a population of 100 genes of 2000000001 "
-       "symbols.\n"},
+       "symbols.\n", 1},
       {"iterations beyond 32 bits",
        "",
        {"-i99999999999", "-e0.2", "-p10"},
        "",
        "",
-       "R-square target reached at round 0. Done.\n" + timing},
+       "R-square target reached at round 0. Done.\n" + timing, 0},
       {"negative rows",
        "",
        {"-n-5"},
        "",
        "-n error: Max rows must be greater than 1.\n",
-       ""},
+       "", 2},
       {"population not a number",
        "",
        {"-pnan"},
        "",
        "-p error: Population size must be greater than 1.\n",
-       ""},
+       "", 2},
   };
   const std::string dir = make_temp_dir();
   for (const auto& c : cases) {
@@ -155,7 +156,7 @@ TEST(BadInputTest, EndsWithAClearMessage) {
     std::vector<std::string> args{data};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const run_result run = run_gepfit(args, c.input, dir);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, "Gene Expression Programming for Regression\n" + c.err);
     const std::string out = mask_timing(run.out);
     ASSERT_GE(out.size(), c.ending.size()) << out;

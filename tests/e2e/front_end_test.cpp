@@ -100,43 +100,44 @@ TEST(FrontEndTest, EndsWithOneMessage) {
     std::string input;
     std::string out;
     std::string err_after_banner;
+    int status;
   } cases[] = {
-      {"unknown option", {"-q2", "-z", "-!"}, "", "No such option: z\n", ""},
-      {"bad symbols", {"-O+-*/^ABCDEF", wide}, "", "-O error.\n", ""},
+      {"unknown option", {"-q2", "-z", "-!"}, "", "No such option: z\n", "", 2},
+      {"bad symbols", {"-O+-*/^ABCDEF", wide}, "", "-O error.\n", "", 2},
       {"value check",
        {"-p1", "-n1", wide},
        "",
        "",
-       "-p error: Population size must be greater than 1.\n"},
+       "-p error: Population size must be greater than 1.\n", 2},
       {"value as its own argument",
        {"-p", "200"},
        "",
        "",
-       "-p error: Population size must be greater than 1.\n"},
+       "-p error: Population size must be greater than 1.\n", 2},
       {"too many variables",
        {"-v31", wide},
        "",
        "",
-       "# terminals cannot exceed 30. \n"},
-      {"no infile", {"-q2"}, "", "No input file given.\n", ""},
+       "# terminals cannot exceed 30. \n", 2},
+      {"no infile", {"-q2"}, "", "No input file given.\n", "", 2},
       {"missing file",
        {"/nonexistent/data.csv"},
        "",
        "Cannot open file /nonexistent/data.csv for reading.\n",
-       ""},
-      {"lone dash", {"-"}, "", "Cannot open file  for reading.\n", ""},
+       "", 1},
+      {"lone dash", {"-"}, "", "Cannot open file  for reading.\n", "", 1},
       {"three positionals",
        {"/nonexistent/in", "out", "extra"},
        "",
        "Argument count error.\n"
        "Cannot open file /nonexistent/in for reading.\n",
-       ""},
+       "", 1},
       {"answered no",
        {"-v3", wide},
        "n\n",
        prompt_for(wide) + "Terminated.\n",
-       ""},
-      {"no answer", {"-v3", wide}, "", prompt_for(wide) + "Terminated.\n", ""},
+       "", 1},
+      {"no answer", {"-v3", wide}, "", prompt_for(wide) + "Terminated.\n", "", 1},
       {"no input variable",
        {one_column},
        "",
@@ -150,7 +151,7 @@ TEST(FrontEndTest, EndsWithOneMessage) {
            "2.000000 \n"
            "No input variable in " +
            one_column + ".\n",
-       ""},
+       "", 1},
       {"no observation",
        {header_only},
        "",
@@ -162,14 +163,14 @@ TEST(FrontEndTest, EndsWithOneMessage) {
            "y(target) x1(a) \n"
            "No complete observation in " +
            header_only + ".\n",
-       ""},
+       "", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::run_result run = run_gepfit(c.args, c.input);
     EXPECT_EQ(testing::mask_timing(run.out), c.out);
     EXPECT_EQ(run.err, k_banner + c.err_after_banner);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, c.status);
   }
 }
 

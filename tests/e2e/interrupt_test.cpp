@@ -10,7 +10,11 @@ namespace gepfit::testing {
 namespace {
 
 TEST(InterruptTest, SignalEndsThePassAndKeepsItsResult) {
-  for (const char* signal : {"INT", "TERM"}) {
+  const struct {
+    const char* signal;
+    int status;  // 128 + the signal's number
+  } cases[] = {{"INT", 130}, {"TERM", 143}};
+  for (const auto& [signal, status] : cases) {
     SCOPED_TRACE(signal);
     const std::string dir = make_temp_dir();
     // A target no pass can beat and an iteration limit no pass reaches:
@@ -21,7 +25,7 @@ TEST(InterruptTest, SignalEndsThePassAndKeepsItsResult) {
         "sleep 1; kill -" +
         signal + " $pid; wait $pid";
     const run_result run = run_command({"/bin/bash", "-c", script}, "", dir);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, status);
     const std::string out = mask_timing(read_file(dir + "/out.txt"));
     EXPECT_NE(out.find("Cannot meet the R-square target of 1.000 in "),
               std::string::npos);

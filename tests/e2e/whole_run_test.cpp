@@ -182,10 +182,10 @@ TEST(WholeRunTest, MatchesTheRecordedConsoleText) {
             read_file(test_data("expected/run_product_q2.out")));
 }
 
-TEST(WholeRunTest, UnwritableKeyFileIsReportedAndTheRunEndsNormally) {
+TEST(WholeRunTest, UnwritableKeyFileIsReportedAfterTheRun) {
   const run_result run = run_gepfit(
       {test_data("run_product.csv"), "/nonexistent-folder/out.key", "-b0"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   const std::string ending =
       "CPU time # seconds. Wall time # seconds. \n"
       "Error writing key file /nonexistent-folder/out.key.\n";

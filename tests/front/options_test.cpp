@@ -168,8 +168,9 @@ TEST(ScanOptionsTest, ReadsEveryForm) {
     c.change(expected);
     EXPECT_EQ(describe(run.settings), describe(expected));
     EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.outcome,
-              c.stops ? scan_outcome::stop : scan_outcome::proceed);
+    const scan_outcome stop =
+        c.shows_help ? scan_outcome::help : scan_outcome::error;
+    EXPECT_EQ(run.outcome, c.stops ? stop : scan_outcome::proceed);
     EXPECT_EQ(run.err.starts_with(k_help_start), c.shows_help);
     if (!c.shows_help) {
       EXPECT_EQ(run.err, "");

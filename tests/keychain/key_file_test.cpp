@@ -92,7 +92,8 @@ TEST(KeyFileTest, FailedWriteLeavesTheEarlierFileAndNoTemporary) {
   const auto short_write = [](const void*, std::size_t size, std::FILE*) {
     return size / 2;
   };
-  EXPECT_FALSE(replace_file(path, std::string(100, 'x'), short_write));
+  EXPECT_FALSE(replace_file(find_key_target(path), std::string(100, 'x'),
+                           short_write));
   EXPECT_EQ(testing::read_file(path), "earlier contents");
   EXPECT_EQ(files_in(dir), std::vector<std::string>{"model.key"});
 
