@@ -182,6 +182,11 @@ TEST(PredictTest, RefusesWhatItCannotPredictFrom) {
   write_file(dir + "/three.csv", "u,v,w\n1,2,3\n");
   write_file(dir + "/empty.csv", "");
   write_file(dir + "/header.csv", "y,a,b,c,d\n");
+  std::string gap = "y,a,b,c,d\n";
+  for (int row = 1; row <= 100; ++row) {
+    gap += row == 10 ? "1,2,,4,5\n" : "1,2,3,4,5\n";
+  }
+  write_file(dir + "/gap.csv", gap);
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -203,6 +208,9 @@ TEST(PredictTest, RefusesWhatItCannotPredictFrom) {
       {"nothing to score",
        {"--score", key, dir + "/header.csv"},
        dir + "/header.csv: no rows to score"},
+      {"empty field in row 10 of 100",
+       {key, dir + "/gap.csv"},
+       "Line 11 of " + dir + "/gap.csv has fewer than 5 fields."},
       {"empty data file",
        {key, dir + "/empty.csv"},
        "The input file " + dir + "/empty.csv is empty."},
