@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "expr/limits.h"
+
 namespace gepfit {
 
 // The loaded observations. The pass loop grows every row and the terminal
@@ -18,12 +20,6 @@ struct dataset {
   std::vector<std::string> names;  // ncols header fields when has_header
   std::string terminals;           // 'a' + k for k below nvars
 };
-
-// Room of the terminal set: at most 49 variables, appended ones included.
-constexpr int k_max_variables = 49;
-
-// The letters 'a' + k for k below nvars.
-std::string make_terminals(int nvars);
 
 }  // namespace gepfit
 

@@ -158,11 +158,11 @@ void print_titles(const dataset& data, std::FILE* out) {
   if (data.has_header) {
     std::fprintf(out, "%s(target) ", data.names[0].c_str());
     for (int i = 1; i < data.ncols; ++i) {
-      std::fprintf(out, "%s(%c) ", data.names[i].c_str(), 'a' + i - 1);
+      std::fprintf(out, "%s(%c) ", data.names[i].c_str(), terminal_letter(i - 1));
     }
   } else {
     std::fprintf(out, "%s ", "target");
-    for (int i = 1; i < data.ncols; ++i) std::fprintf(out, "%c ", 'a' + i - 1);
+    for (int i = 1; i < data.ncols; ++i) std::fprintf(out, "%c ", terminal_letter(i - 1));
   }
   std::fprintf(out, "\n");
 }

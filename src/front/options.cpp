@@ -8,15 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "expr/limits.h"
 #include "front/usage.h"
 
 namespace gepfit {
 namespace {
-
-// The longest -o/-O word: the symbol sets have room for 10 characters.
-constexpr std::size_t k_max_symbols = 10;
-// The most input columns a run may take from the data file.
-constexpr int k_max_file_vars = 30;
 
 // Truncates toward zero and clamps into [low, high]; a NaN reads as 0.
 // Converting an out-of-range double to an integer would be undefined.
@@ -97,7 +93,7 @@ double* real_field(run_settings& s, char letter) {
 bool take_word(const char* text, std::string& symbols) {
   text += std::strspn(text, " ");
   std::size_t length = std::strcspn(text, " ");
-  if (length == 0 || length > k_max_symbols) return false;
+  if (length == 0 || length > static_cast<std::size_t>(k_max_function_symbols)) return false;
   symbols.assign(text, length);
   return true;
 }

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "expr/limits.h"
+
 namespace gepfit {
 namespace {
 
@@ -47,7 +49,7 @@ bool screen_variables(const run_settings& s,
     gsl_fit_linear(column.data(), 1, data.target.data(), 1, n, &c0, &c1, &cov00,
                    &cov01, &cov11, &sumsq);
     const double rsquare = 1 - sumsq / tss;
-    const char letter = static_cast<char>('a' + k);
+    const char letter = terminal_letter(k);
     std::fprintf(out, "%c: %.3f ", letter, rsquare);
     if (rsquare > best.rsquare) best = {rsquare, letter, c0, c1};
   }

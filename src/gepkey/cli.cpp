@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "expr/limits.h"
 #include "gepkey/export.h"
 #include "gepkey/messages.h"
 #include "gepkey/predict.h"
@@ -16,7 +17,8 @@ namespace {
 
 // A function set holds 1 to 10 symbols, as in gepfit.
 std::string check_function_set(const std::string& symbols) {
-  if (symbols.empty() || symbols.size() > 10) {
+  if (symbols.empty() ||
+      symbols.size() > static_cast<std::size_t>(k_max_function_symbols)) {
     return "a function set holds 1 to 10 symbols";
   }
   return "";

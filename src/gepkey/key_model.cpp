@@ -1,13 +1,10 @@
 #include "gepkey/key_model.h"
 
 #include "expr/karva.h"
-#include "front/dataset.h"
+#include "expr/limits.h"
 #include "gepkey/messages.h"
 
 namespace gepfit {
-
-static_assert(k_key_max_variables == k_max_variables,
-              "the reader must accept every run the pass loop can write");
 
 std::optional<key_model> load_key_model(const key_source& source,
                                         std::FILE* err) {
@@ -37,11 +34,7 @@ int variable_index(const key_model& model, int k, char symbol) {
 }
 
 std::string variable_letter(int k) {
-  const int code = 'a' + k;
-  if (code <= '~') return std::string(1, static_cast<char>(code));
-  char escaped[16];
-  std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-  return escaped;
+  return printable_symbol(terminal_letter(k));
 }
 
 }  // namespace gepfit

@@ -70,16 +70,10 @@ class field_reader {
 
 // A symbol as a message shows it: printable ones as they are, others as
 // a hexadecimal escape.
-std::string shown_symbol(char symbol) {
-  const auto code = static_cast<unsigned char>(symbol);
-  if (code >= 0x20 && code < 0x7F) return std::string(1, symbol);
-  return text("\\x%02X", code);
-}
-
 std::string shown_gene(std::string_view gene) {
   std::string shown = "\"";
   for (std::size_t i = 0; i < gene.size() && i < k_shown_symbols; ++i) {
-    shown += shown_symbol(gene[i]);
+    shown += printable_symbol(gene[i]);
   }
   if (gene.size() > k_shown_symbols) shown += "...";
   return shown + "\"";
@@ -90,30 +84,24 @@ std::string records(long count) {
   return text("%ld record%s", count, count == 1 ? "" : "s");
 }
 
-std::string letters_up_to(int nvars) {
-  std::string letters;
-  for (int k = 0; k < nvars; ++k) letters.push_back(static_cast<char>('a' + k));
-  return letters;
-}
-
 std::string record_name(int k, std::int32_t initial_nvars) {
   return text("record %d (variable %s)", k,
-              shown_symbol(static_cast<char>('a' + initial_nvars + k)).c_str());
+              printable_symbol(terminal_letter(initial_nvars + k)).c_str());
 }
 
 std::string header_error(std::int32_t initial_nvars, std::int32_t npass) {
-  if (initial_nvars < 1 || initial_nvars > k_key_max_inputs) {
+  if (initial_nvars < 1 || initial_nvars > k_max_file_vars) {
     return text(
         "the header gives %d input variables; a run starts from 1 to %d",
-        initial_nvars, k_key_max_inputs);
+        initial_nvars, k_max_file_vars);
   }
   if (npass < 0) return "the header announces " + records(npass);
-  if (npass > k_key_max_variables - initial_nvars) {
+  if (npass > k_max_variables - initial_nvars) {
     return text(
         "the header announces %s, but a run that starts from %d input "
         "variables appends at most %d",
         records(npass).c_str(), initial_nvars,
-        k_key_max_variables - initial_nvars);
+        k_max_variables - initial_nvars);
   }
   return "";
 }
@@ -133,8 +121,8 @@ std::string gene_error(std::string_view gene,
       return text(
           "gene text %s holds '%s', which is neither one of the variables a "
           "to %s nor a function symbol (one-operand %s, two-operand %s)",
-          shown_gene(gene).c_str(), shown_symbol(symbol).c_str(),
-          shown_symbol(terminals.back()).c_str(), functions1, functions2);
+          shown_gene(gene).c_str(), printable_symbol(symbol).c_str(),
+          printable_symbol(terminals.back()).c_str(), functions1, functions2);
     }
   }
   if (in_set(terminals.c_str(), gene[0])) return "";
@@ -187,7 +175,7 @@ std::string read_record(field_reader& in,
   }
   record.gene = std::string(in.take(static_cast<std::size_t>(record.length)));
   record.rsquare = in.real();
-  const std::string terminals = letters_up_to(key.initial_nvars + k + 1);
+  const std::string terminals = make_terminals(key.initial_nvars + k + 1);
   const std::string wrong =
       gene_error(record.gene, terminals, functions1, functions2);
   return wrong.empty() ? "" : name + ": " + wrong;

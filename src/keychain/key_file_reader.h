@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "expr/key_record.h"
+#include "expr/limits.h"
 #include "keychain/key_file.h"
 
 namespace gepfit {
 
-// A run starts from at most this many input columns (gepfit's -v limit)
-// and never grows past this many variables, appended ones included.
-constexpr int k_key_max_inputs = 30;
-constexpr int k_key_max_variables = 49;
 
 // The longest gene text read back. gepfit itself sets no upper bound on
 // the head length, but decoding, evaluating and printing recurse once per
@@ -26,7 +23,7 @@ constexpr int k_key_max_gene_length = 2 * k_key_max_head_length + 1;
 // The longest key file: a header and, for a run that starts from a single
 // input and appends every other variable, that many records of the
 // longest gene text. Nothing past it is read.
-constexpr int k_key_max_records = k_key_max_variables - 1;
+constexpr int k_key_max_records = k_max_variables - 1;
 constexpr std::size_t k_key_max_file_size =
     k_key_header_size +
     k_key_max_records * (k_key_record_fixed_size + k_key_max_gene_length);
