@@ -7,7 +7,7 @@ EXAMPLE ?= examples/formula.csv
 # the variables that earlier passes appended.
 EXAMPLE_ARGS ?= -i300
 
-.PHONY: all deps configure build run test bench sanitize fuzz clean
+.PHONY: all deps configure programs build run test bench sanitize fuzz clean
 
 all: build
 
@@ -17,10 +17,15 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
 
+# The two programs only; the tests and benchmarks build with `make test`
+# and `make bench`.
+programs: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target gepfit gepkey
+
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+run: programs
 	./$(BUILD_DIR)/gepfit $(EXAMPLE_ARGS) $(EXAMPLE) $(BUILD_DIR)/formula.key
 
 test: build
@@ -34,7 +39,8 @@ bench: configure
 	./$(BUILD_DIR)/bench/gepfit_bench
 
 # The whole test suite again, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer; any report fails the run.
+# UndefinedBehaviorSanitizer and with the assertions on; any report fails
+# the run.
 SANITIZE_DIR ?= build-sanitize
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Release \

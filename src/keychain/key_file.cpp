@@ -4,29 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
 namespace gepfit {
 namespace {
-
-void put_u32(std::string& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    out.push_back(static_cast<char>((value >> shift) & 0xFFu));
-  }
-}
-
-void put_int32(std::string& out, std::int32_t value) {
-  put_u32(out, static_cast<std::uint32_t>(value));
-}
-
-void put_double(std::string& out, double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  put_u32(out, static_cast<std::uint32_t>(bits));
-  put_u32(out, static_cast<std::uint32_t>(bits >> 32));
-}
 
 std::size_t default_write(const void* data, std::size_t size, std::FILE* file) {
   return std::fwrite(data, 1, size, file);

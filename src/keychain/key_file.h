@@ -6,20 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "keychain/key_format.h"
 #include "keychain/keychain.h"
 
 namespace gepfit {
-
-// Key file layout, little-endian, no padding, no magic number:
-//   header  int32 initial_nvars   input variables before the first pass
-//           int32 npass           number of records that follow
-//   record  double intercept
-//           double slope
-//           int32  length         symbols of the gene text
-//           length bytes          gene text (Karva), no terminator
-//           double rsquare
-constexpr std::size_t k_key_header_size = 8;
-constexpr std::size_t k_key_record_fixed_size = 28;  // all but the gene text
 
 // The bytes of a key file holding the first `npass` links from `first`.
 // When the chain runs out early, prints "npass and keychain do not match"

@@ -1,6 +1,5 @@
 #include "keychain/key_file_reader.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -8,14 +7,11 @@
 #include <memory>
 
 #include "expr/symbol_set.h"
-#include "keychain/key_file.h"
+#include "keychain/key_format.h"
 
 namespace gepfit {
 namespace {
 
-// The fixed fields of a record before its gene text: intercept, slope and
-// length.
-constexpr std::size_t k_record_lead_size = 20;
 // A gene text is shown in a message up to this many symbols.
 constexpr std::size_t k_shown_symbols = 40;
 
@@ -32,44 +28,7 @@ key_file_result failure(std::string message) {
   return {std::nullopt, std::move(message)};
 }
 
-// Little-endian fields from the front of `bytes`; the caller checks that
-// enough bytes are left.
-class field_reader {
- public:
-  explicit field_reader(std::string_view bytes) : bytes_(bytes) {}
-
-  std::size_t left() const { return bytes_.size() - at_; }
-
-  std::int32_t int32() { return static_cast<std::int32_t>(u32()); }
-
-  double real() {
-    const std::uint64_t low = u32();
-    const std::uint64_t high = u32();
-    return std::bit_cast<double>(low | (high << 32));
-  }
-
-  std::string_view take(std::size_t n) {
-    const std::string_view part = bytes_.substr(at_, n);
-    at_ += n;
-    return part;
-  }
-
- private:
-  std::uint32_t u32() {
-    std::uint32_t value = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      value |= std::uint32_t{static_cast<unsigned char>(bytes_[at_++])}
-               << shift;
-    }
-    return value;
-  }
-
-  std::string_view bytes_;
-  std::size_t at_ = 0;
-};
-
-// A symbol as a message shows it: printable ones as they are, others as
-// a hexadecimal escape.
+// A gene text as a message shows it: its first symbols, each printable.
 std::string shown_gene(std::string_view gene) {
   std::string shown = "\"";
   for (std::size_t i = 0; i < gene.size() && i < k_shown_symbols; ++i) {
@@ -150,7 +109,7 @@ std::string read_record(field_reader& in,
                         const char* functions2,
                         key_record& record) {
   const std::string name = record_name(k, key.initial_nvars);
-  if (in.left() < k_record_lead_size) {
+  if (in.left() < k_key_record_lead_size) {
     return text(
         "%s is cut short: %zu bytes are left of the at least %zu it "
         "takes",
@@ -186,7 +145,7 @@ std::string read_record(field_reader& in,
 int whole_records_in(field_reader in) {
   int count = 0;
   while (in.left() > 0) {
-    if (in.left() < k_record_lead_size) return -1;
+    if (in.left() < k_key_record_lead_size) return -1;
     in.take(16);
     const std::int32_t length = in.int32();
     if (length < 1 || in.left() < static_cast<std::size_t>(length) + 8) {

@@ -9,7 +9,7 @@
 
 #include "expr/key_record.h"
 #include "expr/limits.h"
-#include "keychain/key_file.h"
+#include "keychain/key_format.h"
 
 namespace gepfit {
 

@@ -23,6 +23,9 @@ std::string rows_of(int nrows, int ninputs) {
 }
 
 TEST(MemoryEstimateTest, PeakStaysWithinTheEstimate) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer's shadow memory is not the run's";
+#endif
   const struct {
     const char* name;
     int nrows, ninputs, popsize, npass;
