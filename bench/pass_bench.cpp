@@ -8,6 +8,7 @@
 
 #include "bench_setup.h"
 #include "evolve/evolve.h"
+#include "front/console_report.h"
 
 namespace gepfit::bench {
 namespace {
@@ -39,7 +40,8 @@ void run_pass(benchmark::State& state, fitness_path path, int threads) {
     std::FILE* out = std::tmpfile();
     key_record best;
     random_stream rng;
-    evolve(s, data.view(), best, rng, out);
+    console_reporter report(out);
+    evolve(s, data.view(), best, rng, report);
     state.PauseTiming();
     texts()[path] = read_all(out);
     std::fclose(out);

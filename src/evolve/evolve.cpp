@@ -4,45 +4,23 @@
 #include <omp.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "evolve/fitness.h"
 #include "evolve/fitness_evaluator.h"
 #include "evolve/interrupt.h"
-#include "evolve/thread_team.h"
 #include "evolve/operators.h"
 #include "evolve/population.h"
 #include "evolve/selection.h"
+#include "evolve/thread_team.h"
 #include "expr/gene_spec.h"
 #include "expr/karva.h"
-#include "expr/render.h"
 
 namespace gepfit {
-
 namespace {
 
 constexpr double k_improvement_margin = 0.0005;
-
-fitness_path g_default_fitness_path = fitness_path::flat_reusing;
-
-void print_pass_header(const pass_settings& s, int nvars, std::FILE* out) {
-  const int n_functions =
-      static_cast<int>(std::strlen(s.functions1) + std::strlen(s.functions2));
-  std::fprintf(out, "# terminals = %d, # functions = %d, Head Length = %d\n",
-               nvars, n_functions, s.head_length);
-  std::fprintf(out, "1-operand functions: %s, 2-operand functions: %s\n",
-               s.functions1, s.functions2);
-  std::fprintf(out,
-               "Crossover = %.3f, Inversion = %.3f, Mutation = %.3f, "
-               "Cutoff = %.3f\n",
-               s.crossover, s.inversion, s.mutation, s.cutoff);
-  std::fprintf(out, "Max iter = %ld, Popsize = %d, R-square target = %.3f\n",
-               s.max_iter, s.popsize, s.r2_target);
-  std::fflush(out);
-}
 
 // Records the generation's best (fits[0]) into `best` and reports it.
 void record_improvement(const pass_settings& s,
@@ -51,7 +29,7 @@ void record_improvement(const pass_settings& s,
                         const fit_record& top,
                         int generation,
                         key_record& best,
-                        std::FILE* out) {
+                        pass_reporter& report) {
   const char* gene = pop.chromosome(top.index);
   const int gene_length = static_cast<int>(pop.gene_length());
   int used = 0;
@@ -62,33 +40,19 @@ void record_improvement(const pass_settings& s,
   best.rsquare = top.rsquare;
   best.gene.assign(gene, static_cast<std::size_t>(used));
   best.length = used;
-  if (s.verbose >= 1) {
-    std::fprintf(out, "Iter %d: ", generation);
-    write_et(out, tree.get(), data.terminals, s.functions1, s.functions2);
-    std::fprintf(out, "\t R-square = %.3f\n", top.rsquare);
-    if (s.verbose == 2) {
-      const std::string whole(gene, static_cast<std::size_t>(gene_length));
-      std::fprintf(out, "%s\n", whole.c_str());
-      dump_et(tree.get(), 0, out);
-    }
-    std::fflush(out);
-  }
+  report.improved(s, {generation, gene, gene_length, tree.get(),
+                      data.terminals, top.rsquare});
 }
 
 }  // namespace
-
-fitness_path default_fitness_path() { return g_default_fitness_path; }
-void set_default_fitness_path(fitness_path path) {
-  g_default_fitness_path = path;
-}
 
 int evolve(const pass_settings& s,
            const pass_data& data,
            key_record& best,
            random_stream& rng,
-           std::FILE* out) {
+           pass_reporter& report) {
   const int pool_size = selection_pool_size(s.popsize, s.cutoff);
-  if (s.verbose >= 1) print_pass_header(s, data.nvars, out);
+  report.pass_started(s, data.nvars);
   std::vector<fit_record> fits(static_cast<std::size_t>(s.popsize));
   const gene_spec spec = new_gene_spec(data.terminals, data.nvars, s.functions1,
                                        s.functions2, s.head_length);
@@ -120,10 +84,11 @@ int evolve(const pass_settings& s,
     std::qsort(fits.data(), fits.size(), sizeof(fit_record), compare_fit);
     const fit_record& top = fits[0];
     if (top.rsquare > previous_best + k_improvement_margin) {
-      record_improvement(s, data, pop, top, generation, best, out);
+      record_improvement(s, data, pop, top, generation, best, report);
       ++improvements;
       previous_best = top.rsquare;
     }
+    report.generation_scored(generation, previous_best);
     if (top.rsquare > s.r2_target) {
       converged = true;
       break;
@@ -134,17 +99,7 @@ int evolve(const pass_settings& s,
     ++generation;
   }
 
-  if (s.verbose >= 1) {
-    if (converged) {
-      std::fprintf(out, "Converged at iteration %d, R-square = %.3f \n",
-                   generation, fits[0].rsquare);
-    } else {
-      std::fprintf(out,
-                   "Cannot meet the R-square target of %.3f in %d "
-                   "iterations.\n",
-                   s.r2_target, generation);
-    }
-  }
+  report.pass_ended(s, converged, generation, fits[0].rsquare);
   return improvements;
 }
 

@@ -1,9 +1,8 @@
 #ifndef GEPFIT_EVOLVE_EVOLVE_H_
 #define GEPFIT_EVOLVE_EVOLVE_H_
 
-#include <cstdio>
-
 #include "evolve/pass_data.h"
+#include "evolve/pass_reporter.h"
 #include "evolve/random_stream.h"
 #include "expr/key_record.h"
 
@@ -16,11 +15,6 @@ enum class fitness_path {
   flat,          // fitness_evaluator, every individual scored
   flat_reusing,  // fitness_evaluator, each distinct frame scored once
 };
-
-// The path that new pass_settings take: flat_reusing, unless a test or a
-// benchmark that compares the paths of whole runs changes it.
-fitness_path default_fitness_path();
-void set_default_fitness_path(fitness_path path);
 
 // The run settings one pass uses.
 struct pass_settings {
@@ -36,19 +30,19 @@ struct pass_settings {
   double mutation = 0.5;
   double cutoff = 0.1;
   double r2_target = 0.95;
-  fitness_path fitness = default_fitness_path();
+  fitness_path fitness = fitness_path::flat_reusing;
 };
 
 // Runs one GEP pass over `data`, drawing from `rng`, until a generation's
 // best R-square exceeds the target or the iteration limit is reached.
 // Every improvement of the pass's best (by more than 0.0005) is written
 // into `best`; returns how many there were (0 leaves `best` as it was).
-// Prints the pass's report on `out` as far as settings.verbose asks.
+// Tells `report` how the pass goes; prints nothing itself.
 int evolve(const pass_settings& settings,
            const pass_data& data,
            key_record& best,
            random_stream& rng,
-           std::FILE* out);
+           pass_reporter& report);
 
 }  // namespace gepfit
 

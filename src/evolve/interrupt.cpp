@@ -42,8 +42,6 @@ void install_interrupt_handlers() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-void request_interrupt() { first_signal = SIGINT; }
-void clear_interrupt() { first_signal = 0; }
 bool interrupt_requested() { return first_signal != 0; }
 int interrupt_signal() { return first_signal; }
 

@@ -12,9 +12,6 @@ namespace gepfit {
 // several); a Ctrl-C after any earlier request ends the program at once.
 void install_interrupt_handlers();
 
-// Sets the request, as the handlers do; for tests.
-void request_interrupt();
-void clear_interrupt();
 bool interrupt_requested();
 
 // The number of the signal that first asked to end the run, or 0.

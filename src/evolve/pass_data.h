@@ -15,13 +15,6 @@ struct pass_data {
   int nvars = 0;
 };
 
-// The symbol sets of a run, NUL-terminated.
-struct symbol_sets {
-  const char* terminals;
-  const char* functions1;  // one-operand symbols
-  const char* functions2;  // two-operand symbols
-};
-
 }  // namespace gepfit
 
 #endif  // GEPFIT_EVOLVE_PASS_DATA_H_

@@ -9,6 +9,7 @@
 #include "evolve/interrupt.h"
 #include "evolve/run_memory.h"
 #include "front/append_variable.h"
+#include "front/console_report.h"
 #include "front/exit_status.h"
 #include "keychain/key_file.h"
 #include "keychain/keychain.h"
@@ -30,6 +31,7 @@ pass_settings settings_for_pass(const run_settings& s) {
   p.mutation = s.mutation;
   p.cutoff = s.cutoff;
   p.r2_target = s.r2_target;
+  p.fitness = s.fitness;
   return p;
 }
 
@@ -70,6 +72,7 @@ int run_passes(const run_settings& settings, dataset& data, std::FILE* out) {
   random_stream rng(settings.seed);
   const pass_settings pass = settings_for_pass(settings);
   const int initial_nvars = data.nvars;
+  console_reporter report(out);
   keychain chain;
   double best_r2 = 0.0;
   int pass_no = 0;
@@ -80,7 +83,7 @@ int run_passes(const run_settings& settings, dataset& data, std::FILE* out) {
                    k_max_variables, pass_no);
       break;
     }
-    const int improvements = evolve(pass, data_for_pass(data), best, rng, out);
+    const int improvements = evolve(pass, data_for_pass(data), best, rng, report);
     chain.append(best);
     if (improvements == 0 || best_r2 > best.rsquare) {
       std::fprintf(out, "Cannot do better! Quit at round %d.\n", pass_no);

@@ -47,11 +47,7 @@ int run(int argc, char** argv) {
     std::fprintf(stdout, "No input file given.\n");
     return k_exit_usage;
   }
-  if (!key_path_usable(settings, stdout)) return k_exit_failure;
-  std::optional<dataset> data = load_dataset(settings, stdin, stdout);
-  if (!data || !has_work(settings, *data, stdout)) return k_exit_failure;
-  if (screen_variables(settings, *data, stdout)) return k_exit_success;
-  return run_passes(settings, *data, stdout);
+  return run_with_settings(settings);
 }
 
 // Output that never reached its file (a full disk, a closed pipe) makes a
@@ -63,6 +59,14 @@ int check_console(int status) {
 }
 
 }  // namespace
+
+int run_with_settings(const run_settings& settings) {
+  if (!key_path_usable(settings, stdout)) return k_exit_failure;
+  std::optional<dataset> data = load_dataset(settings, stdin, stdout);
+  if (!data || !has_work(settings, *data, stdout)) return k_exit_failure;
+  if (screen_variables(settings, *data, stdout)) return k_exit_success;
+  return run_passes(settings, *data, stdout);
+}
 
 int run_program(int argc, char** argv) {
   int status = k_exit_failure;

@@ -1,12 +1,19 @@
 #ifndef GEPFIT_FRONT_PROGRAM_H_
 #define GEPFIT_FRONT_PROGRAM_H_
 
+#include "front/run_settings.h"
+
 namespace gepfit {
 
 // The whole program: options, loading, screening and the passes. Console
 // output goes to standard output and standard error, the y/n answer comes
 // from standard input. Returns the exit status (front/exit_status.h).
 int run_program(int argc, char** argv);
+
+// The run after its command line: the key path check, loading, screening
+// and the passes, with `settings` scanned and checked. Returns the exit
+// status.
+int run_with_settings(const run_settings& settings);
 
 }  // namespace gepfit
 

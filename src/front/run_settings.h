@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "evolve/evolve.h"
+
 namespace gepfit {
 
 // The parsed command line: one record for the whole run.
@@ -28,6 +30,9 @@ struct run_settings {
   bool has_outfile = false;
   std::string outfile;  // second positional argument
   std::string delimiters = " \t,;";
+  // How the passes score their generations; every path gives the same
+  // run, and tests compare them.
+  fitness_path fitness = fitness_path::flat_reusing;
 };
 
 // The smaller of the OpenMP runtime's thread count and 4.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "evolve/evolve.h"
+#include "front/options.h"
 #include "front/program.h"
 #include "support/capture.h"
 #include "support/run_binary.h"
@@ -26,15 +26,19 @@ run_output run_with(fitness_path path,
                     const std::string& target,
                     const std::string& threads) {
   static const std::regex processors("Using [0-9]+ of the [0-9]+ processors");
-  const std::string key_path = make_temp_dir() + "/out.key";
+  const temp_folder dir;
+  const std::string key_path = dir / "out.key";
   std::vector<std::string> args = {"gepfit", data,   key_path, target,
                                    threads,  "-i80", "-p60",   "-b3"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
-  set_default_fitness_path(path);
-  const std::string text = capture_stdout(
-      [&] { run_program(static_cast<int>(argv.size()), argv.data()); });
-  set_default_fitness_path(fitness_path::flat_reusing);
+  run_settings settings = default_settings();
+  scan_options(static_cast<int>(argv.size()), argv.data(), settings, stdout,
+               stderr);
+  check_settings(settings, stderr);
+  settings.fitness = path;
+  const std::string text =
+      capture_stdout([&] { run_with_settings(settings); });
   return {std::regex_replace(mask_timing(text), processors, "Using #"),
           read_file(key_path)};
 }

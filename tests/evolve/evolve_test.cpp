@@ -12,6 +12,7 @@
 #include "evolve/selection.h"
 #include "expr/eval.h"
 #include "expr/karva.h"
+#include "front/console_report.h"
 #include "support/capture.h"
 
 namespace gepfit {
@@ -33,8 +34,9 @@ pass_run run_pass(const pass_settings& s, const table& t) {
   run.best.gene = "keep";
   run.best.length = 4;
   captured_stream out;
+  console_reporter report(out.get());
   random_stream rng;
-  run.improvements = evolve(s, t.view(), run.best, rng, out.get());
+  run.improvements = evolve(s, t.view(), run.best, rng, report);
   run.out = out.text();
   run.draws = rng.draws();
   return run;

@@ -1,0 +1,45 @@
+#ifndef GEPFIT_EVOLVE_PASS_REPORTER_H_
+#define GEPFIT_EVOLVE_PASS_REPORTER_H_
+
+#include "expr/etnode.h"
+
+namespace gepfit {
+
+struct pass_settings;
+
+// An improvement of a pass's best: the generation, the gene as the
+// population holds it (gene_length symbols) and its decoded tree over
+// `terminals`, and the R-square of its fit.
+struct pass_improvement {
+  int generation;
+  const char* gene;
+  int gene_length;
+  const etnode* tree;
+  const char* terminals;
+  double rsquare;
+};
+
+// What a pass tells the person running it. The evolution engine calls these
+// on the calling thread, in this order: pass_started, then for each
+// generation improved (when it improved) and generation_scored, then
+// pass_ended. The engine prints nothing itself.
+class pass_reporter {
+ public:
+  virtual ~pass_reporter() = default;
+
+  virtual void pass_started(const pass_settings& settings, int nvars) = 0;
+  virtual void improved(const pass_settings& settings,
+                        const pass_improvement& improvement) = 0;
+  // After every generation's scoring: its index and the pass's best so far.
+  virtual void generation_scored(int /*generation*/, double /*best*/) {}
+  // The pass ended at `generation`: converged with `rsquare`, the best of
+  // that generation, or at its iteration limit (or an interrupt).
+  virtual void pass_ended(const pass_settings& settings,
+                          bool converged,
+                          int generation,
+                          double rsquare) = 0;
+};
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_EVOLVE_PASS_REPORTER_H_
