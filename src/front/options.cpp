@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "expr/limits.h"
 #include "front/usage.h"
@@ -122,7 +123,7 @@ scan_outcome scan_group(const char* group,
       return scan_outcome::error;
     } else if (letter == '!') {
       print_help(err);
-      return scan_outcome::help;
+      return scan_outcome::done;
     } else {
       std::fprintf(out, "No such option: %c\n", letter);
       return scan_outcome::error;
@@ -147,6 +148,29 @@ void take_positional(const char* arg, run_settings& s, std::FILE* out) {
 
 bool in_unit_range(double value) { return value >= 0 && value <= 1; }
 
+// A long option: --name, or --name=value / --name value when it takes one.
+// An unknown name is an unknown option '-', as the short options see it.
+scan_outcome scan_long(const char* arg,
+                       const char* prog,
+                       run_settings& s,
+                       std::FILE* out) {
+  const std::string_view name = arg + 2;
+  if (name == "no-progress") {
+    s.progress = false;
+  } else if (name == "help") {
+    print_usage(out, prog);
+    print_long_options(out);
+    return scan_outcome::done;
+  } else if (name == "version") {
+    print_version(out);
+    return scan_outcome::done;
+  } else {
+    std::fprintf(out, "No such option: -\n");
+    return scan_outcome::error;
+  }
+  return scan_outcome::proceed;
+}
+
 }  // namespace
 
 scan_outcome scan_options(int argc,
@@ -156,7 +180,10 @@ scan_outcome scan_options(int argc,
                           std::FILE* err) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    if (arg[0] == '-' && arg[1] != '\0') {
+    if (arg[0] == '-' && arg[1] == '-' && arg[2] != '\0') {
+      const scan_outcome outcome = scan_long(arg, argv[0], settings, out);
+      if (outcome != scan_outcome::proceed) return outcome;
+    } else if (arg[0] == '-' && arg[1] != '\0') {
       const scan_outcome outcome = scan_group(arg, settings, out, err);
       if (outcome != scan_outcome::proceed) return outcome;
     } else {

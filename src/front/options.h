@@ -7,14 +7,16 @@
 
 namespace gepfit {
 
-// What the command line asks for: a run, nothing more after the help, or
-// nothing after an error in it.
-enum class scan_outcome { proceed, help, error };
+// What the command line asks for: a run, nothing more after a help or the
+// version, or nothing after an error in it.
+enum class scan_outcome { proceed, done, error };
 
 // Reads the options and positional arguments of argv[1..argc-1] into
 // `settings`. Option errors and "Argument count error." go to `out`, the
-// help to `err`. Returns error after a bad option or a bad -o/-O word,
-// help after printing the help for -!.
+// help to `err`. Long options (--name, --name=value) are read too; --help
+// prints the usage screen and the long options on `out`, --version the
+// version. Returns error after a bad option or a bad -o/-O word, done after
+// printing the help for -!, --help or --version.
 scan_outcome scan_options(int argc,
                           char** argv,
                           run_settings& settings,

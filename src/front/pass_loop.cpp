@@ -1,9 +1,11 @@
 #include "front/pass_loop.h"
 
 #include <omp.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 
 #include "evolve/evolve.h"
 #include "evolve/interrupt.h"
@@ -11,6 +13,7 @@
 #include "front/append_variable.h"
 #include "front/console_report.h"
 #include "front/exit_status.h"
+#include "front/progress_line.h"
 #include "keychain/key_file.h"
 #include "keychain/keychain.h"
 
@@ -72,7 +75,13 @@ int run_passes(const run_settings& settings, dataset& data, std::FILE* out) {
   random_stream rng(settings.seed);
   const pass_settings pass = settings_for_pass(settings);
   const int initial_nvars = data.nvars;
-  console_reporter report(out);
+  console_reporter console(out);
+  std::optional<progress_line> progress;
+  if (settings.progress && isatty(fileno(stderr))) {
+    progress.emplace(console, stderr);
+  }
+  pass_reporter& report = progress ? static_cast<pass_reporter&>(*progress)
+                                   : console;
   keychain chain;
   double best_r2 = 0.0;
   int pass_no = 0;

@@ -37,7 +37,7 @@ int run(int argc, char** argv) {
   switch (scan_options(argc, argv, settings, stdout, stderr)) {
     case scan_outcome::proceed:
       break;
-    case scan_outcome::help:
+    case scan_outcome::done:
       return k_exit_success;
     case scan_outcome::error:
       return k_exit_usage;

@@ -33,6 +33,7 @@ struct run_settings {
   // How the passes score their generations; every path gives the same
   // run, and tests compare them.
   fitness_path fitness = fitness_path::flat_reusing;
+  bool progress = true;  // a progress line when standard error is a terminal
 };
 
 // The smaller of the OpenMP runtime's thread count and 4.

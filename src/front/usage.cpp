@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include "front/run_settings.h"
+#include "version/version.h"
 
 namespace gepfit {
 
@@ -87,6 +88,20 @@ void print_help(std::FILE* err) {
                "environment with, e.g.: \n");
   std::fprintf(err, "Linux: export OMP_NUM_THREADS=8\n");
   std::fprintf(err, "Windows: set OMP_NUM_THREADS=8\n");
+}
+
+void print_long_options(std::FILE* out) {
+  std::fprintf(out, "Long options:\n");
+  std::fprintf(out,
+               "--no-progress  No progress line on a terminal's standard "
+               "error\n");
+  std::fprintf(out, "--help         Print this help and exit\n");
+  std::fprintf(out, "--version      Print the version and exit\n");
+}
+
+void print_version(std::FILE* out) {
+  std::fprintf(out, "gepfit %s\n", program_version());
+  std::fprintf(out, "built with %s\n", build_libraries().c_str());
 }
 
 }  // namespace gepfit

@@ -15,6 +15,12 @@ void print_banner(std::FILE* err);
 // The 13 lines of extended help (-!).
 void print_help(std::FILE* err);
 
+// The long options, after the usage screen for --help.
+void print_long_options(std::FILE* out);
+
+// The program's name and version, and what it was built with.
+void print_version(std::FILE* out);
+
 }  // namespace gepfit
 
 #endif  // GEPFIT_FRONT_USAGE_H_

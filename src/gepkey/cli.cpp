@@ -11,6 +11,7 @@
 #include "gepkey/messages.h"
 #include "gepkey/predict.h"
 #include "gepkey/show.h"
+#include "version/version.h"
 
 namespace gepfit {
 namespace {
@@ -98,7 +99,9 @@ int parse_and_run(int argc, char** argv) {
       "Reads a key file written by gepfit: shows its model, predicts with it "
       "on new data and exports it as code.",
       "gepkey"};
-  app.set_version_flag("--version", std::string("gepkey ") + GEPKEY_VERSION);
+  app.set_version_flag("--version", std::string("gepkey ") +
+                                        program_version() + "\nbuilt with " +
+                                        build_libraries());
   app.require_subcommand(1);
   show_options show;
   predict_options predict;

@@ -169,7 +169,7 @@ TEST(ScanOptionsTest, ReadsEveryForm) {
     EXPECT_EQ(describe(run.settings), describe(expected));
     EXPECT_EQ(run.out, c.out);
     const scan_outcome stop =
-        c.shows_help ? scan_outcome::help : scan_outcome::error;
+        c.shows_help ? scan_outcome::done : scan_outcome::error;
     EXPECT_EQ(run.outcome, c.stops ? stop : scan_outcome::proceed);
     EXPECT_EQ(run.err.starts_with(k_help_start), c.shows_help);
     if (!c.shows_help) {

@@ -14,7 +14,8 @@ TEST(GepkeyCliTest, PrintsItsVersion) {
   const run_result run = run_gepkey({"--version"});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(std::regex_match(run.out,
-                               std::regex("gepkey [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+                               std::regex("gepkey [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                          "built with GSL .*\n")))
       << run.out;
 }
 

@@ -1,0 +1,80 @@
+// At a terminal: the live progress line, --help and --version.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+
+namespace gepfit::testing {
+namespace {
+
+// A run long enough for the progress line to be drawn several times.
+const std::vector<std::string> k_long_run = {"-e1", "-i30000", "-p200", "-b1",
+                                             "-t1"};
+
+std::vector<std::string> product_run(const std::vector<std::string>& options) {
+  std::vector<std::string> args{test_data("run_product.csv")};
+  args.insert(args.end(), options.begin(), options.end());
+  return args;
+}
+
+// The run with both streams on a pseudo-terminal, as `script` records it.
+std::string run_on_terminal(const std::vector<std::string>& options) {
+  std::string command = GEPFIT_BIN;
+  for (const std::string& arg : product_run(options)) command += " " + arg;
+  const run_result run =
+      run_command({"/usr/bin/script", "-qec", command, "/dev/null"});
+  EXPECT_EQ(run.status, 0);
+  // The terminal ends lines with a carriage return and a newline.
+  return std::regex_replace(run.out, std::regex("\r\n"), "\n");
+}
+
+const std::regex k_progress("\r(pass [^\r\n]*)?\x1b\\[K");
+
+TEST(ProgressLineTest, DrawnOnATerminalAndGoneFromTheText) {
+  std::vector<std::string> options = k_long_run;
+  const std::string screen = run_on_terminal(options);
+  EXPECT_TRUE(std::regex_search(
+      screen, std::regex("\rpass 0  generation [0-9]+/30000  best R-square "
+                         "0\\.[0-9]{6}  [0-9]+ gen/s  [0-9.]+ s\x1b\\[K")))
+      << screen;
+  const run_result piped = run_gepfit(product_run(options));
+  EXPECT_EQ(piped.err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(mask_timing(std::regex_replace(screen, k_progress, "")),
+            mask_timing(piped.err + piped.out));
+
+  options.push_back("--no-progress");
+  EXPECT_EQ(run_on_terminal(options).find('\x1b'), std::string::npos);
+}
+
+TEST(LongOptionsTest, HelpVersionAndUnknownNames) {
+  const std::string version =
+      "[0-9]+\\.[0-9]+\\.[0-9]+\nbuilt with GSL [0-9.]+, OpenMP [0-9.]+ "
+      "\\([0-9]+\\)\n";
+  const struct {
+    const char* name;
+    run_result run;
+    int status;
+    std::string out;  // a regular expression for standard output
+  } cases[] = {
+      {"gepfit version", run_gepfit({"--version"}), 0, "gepfit " + version},
+      {"gepkey version", run_gepkey({"--version"}), 0, "gepkey " + version},
+      {"help",
+       run_gepfit({"--help"}),
+       0,
+       "Usage: .*gepfit \\[options\\] infile \\[outfile\\] \n(.*\n)*"
+       "Long options:\n--no-progress .*\n--help .*\n--version .*\n"},
+      {"unknown", run_gepfit({"--colour", "data"}), 2, "No such option: -\n"},
+      {"bare dashes", run_gepfit({"--", "data"}), 2, "No such option: -\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.run.status, c.status);
+    EXPECT_TRUE(std::regex_match(c.run.out, std::regex(c.out))) << c.run.out;
+  }
+}
+
+}  // namespace
+}  // namespace gepfit::testing
