@@ -33,10 +33,13 @@ inline void put_int32(std::string& out, std::int32_t value) {
   put_u32(out, static_cast<std::uint32_t>(value));
 }
 
+inline void put_u64(std::string& out, std::uint64_t value) {
+  put_u32(out, static_cast<std::uint32_t>(value));
+  put_u32(out, static_cast<std::uint32_t>(value >> 32));
+}
+
 inline void put_double(std::string& out, double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  put_u32(out, static_cast<std::uint32_t>(bits));
-  put_u32(out, static_cast<std::uint32_t>(bits >> 32));
+  put_u64(out, std::bit_cast<std::uint64_t>(value));
 }
 
 // Takes little-endian fields from the front of `bytes`; the caller checks
@@ -49,11 +52,13 @@ class field_reader {
 
   std::int32_t int32() { return static_cast<std::int32_t>(u32()); }
 
-  double real() {
+  std::uint64_t u64() {
     const std::uint64_t low = u32();
     const std::uint64_t high = u32();
-    return std::bit_cast<double>(low | (high << 32));
+    return low | (high << 32);
   }
+
+  double real() { return std::bit_cast<double>(u64()); }
 
   std::string_view take(std::size_t n) {
     const std::string_view part = bytes_.substr(at_, n);

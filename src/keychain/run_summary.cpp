@@ -1,0 +1,189 @@
+#include "keychain/run_summary.h"
+
+#include <zlib.h>
+
+#include "keychain/key_format.h"
+
+namespace gepfit {
+namespace {
+
+// Tag, version and size before the body; the CRC after it.
+constexpr std::size_t k_lead_size = 16;
+constexpr std::size_t k_crc_size = 4;
+
+std::uint32_t crc_of(std::string_view bytes) {
+  return static_cast<std::uint32_t>(
+      crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()),
+            static_cast<uInt>(bytes.size())));
+}
+
+void put_text(std::string& out, std::string_view text) {
+  put_int32(out, static_cast<std::int32_t>(text.size()));
+  out.append(text);
+}
+
+void put_record(std::string& out, const key_record& record) {
+  put_double(out, record.intercept);
+  put_double(out, record.slope);
+  put_text(out, record.gene);
+  put_double(out, record.rsquare);
+}
+
+void put_parameters(std::string& out, const run_parameters& p) {
+  put_int32(out, p.seed);
+  put_int32(out, p.max_vars);
+  put_u64(out, static_cast<std::uint64_t>(p.max_iter));
+  for (std::int32_t value :
+       {p.max_rows, p.head_length, p.popsize, p.npass, p.threads}) {
+    put_int32(out, value);
+  }
+  for (double value :
+       {p.cutoff, p.r2_target, p.mutation, p.crossover, p.inversion}) {
+    put_double(out, value);
+  }
+  put_int32(out, p.nrows);
+}
+
+// Reads the body's fields, remembering the first that runs past its end.
+class body_reader {
+ public:
+  explicit body_reader(std::string_view body) : in_(body) {}
+
+  bool ok() const { return ok_; }
+  std::size_t left() const { return in_.left(); }
+
+  std::int32_t int32() { return has(4) ? in_.int32() : 0; }
+  std::uint64_t u64() { return has(8) ? in_.u64() : 0; }
+  double real() { return has(8) ? in_.real() : 0; }
+
+  std::string text() {
+    const std::int32_t size = int32();
+    if (size < 0 || !has(static_cast<std::size_t>(size))) return {};
+    return std::string(in_.take(static_cast<std::size_t>(size)));
+  }
+
+  key_record record() {
+    key_record r;
+    r.intercept = real();
+    r.slope = real();
+    r.gene = text();
+    r.length = static_cast<std::int32_t>(r.gene.size());
+    r.rsquare = real();
+    return r;
+  }
+
+ private:
+  bool has(std::size_t n) {
+    ok_ = ok_ && in_.left() >= n;
+    return ok_;
+  }
+
+  field_reader in_;
+  bool ok_ = true;
+};
+
+run_parameters read_parameters(body_reader& in) {
+  run_parameters p;
+  p.seed = in.int32();
+  p.max_vars = in.int32();
+  p.max_iter = static_cast<std::int64_t>(in.u64());
+  for (std::int32_t* value :
+       {&p.max_rows, &p.head_length, &p.popsize, &p.npass, &p.threads}) {
+    *value = in.int32();
+  }
+  for (double* value :
+       {&p.cutoff, &p.r2_target, &p.mutation, &p.crossover, &p.inversion}) {
+    *value = in.real();
+  }
+  p.nrows = in.int32();
+  return p;
+}
+
+bool known_end(std::int32_t value) {
+  return value >= static_cast<std::int32_t>(run_end::target_reached) &&
+         value <= static_cast<std::int32_t>(run_end::screening);
+}
+
+bool known_model(std::int32_t value) {
+  return value >= static_cast<std::int32_t>(final_model::none) &&
+         value <= static_cast<std::int32_t>(final_model::screening);
+}
+
+run_summary_result failure(std::string message) {
+  return {std::nullopt, std::move(message)};
+}
+
+// The most names a header can give: the target and every column a run may
+// read, with room for files with more columns than it uses.
+constexpr std::int32_t k_max_names = 1 << 20;
+
+}  // namespace
+
+void encode_run_summary(const run_summary& s, std::string& out) {
+  std::string body;
+  put_int32(body, static_cast<std::int32_t>(s.end));
+  put_int32(body, static_cast<std::int32_t>(s.model_kind));
+  put_record(body, s.model);
+  put_text(body, s.functions1);
+  put_text(body, s.functions2);
+  put_int32(body, static_cast<std::int32_t>(s.names.size()));
+  for (const std::string& name : s.names) put_text(body, name);
+  put_text(body, s.version);
+  put_parameters(body, s.parameters);
+
+  const std::size_t start = out.size();
+  out.append(k_summary_tag);
+  put_u32(out, k_summary_version);
+  put_u32(out, static_cast<std::uint32_t>(body.size()));
+  out.append(body);
+  put_u32(out, crc_of(std::string_view(out).substr(start)));
+}
+
+run_summary_result decode_run_summary(std::string_view bytes) {
+  if (bytes.size() < k_lead_size + k_crc_size ||
+      bytes.substr(0, k_summary_tag.size()) != k_summary_tag) {
+    return failure("it does not begin with the tag of a run summary");
+  }
+  field_reader lead(bytes.substr(k_summary_tag.size()));
+  const auto version = static_cast<std::uint32_t>(lead.int32());
+  const auto size = static_cast<std::uint32_t>(lead.int32());
+  if (version != k_summary_version) {
+    return failure("its version " + std::to_string(version) +
+                   " is not the version 1 this program reads");
+  }
+  if (size != bytes.size() - k_lead_size - k_crc_size) {
+    return failure("it announces " + std::to_string(size) +
+                   " bytes of content but holds " +
+                   std::to_string(bytes.size() - k_lead_size - k_crc_size));
+  }
+  field_reader tail(bytes.substr(bytes.size() - k_crc_size));
+  const auto stored = static_cast<std::uint32_t>(tail.int32());
+  if (stored != crc_of(bytes.substr(0, bytes.size() - k_crc_size))) {
+    return failure("its checksum does not match its bytes");
+  }
+
+  body_reader in(bytes.substr(k_lead_size, size));
+  run_summary s;
+  const std::int32_t end = in.int32();
+  const std::int32_t kind = in.int32();
+  s.model = in.record();
+  s.functions1 = in.text();
+  s.functions2 = in.text();
+  const std::int32_t nnames = in.int32();
+  for (std::int32_t i = 0; in.ok() && i < nnames && i < k_max_names; ++i) {
+    s.names.push_back(in.text());
+  }
+  s.version = in.text();
+  s.parameters = read_parameters(in);
+  if (!in.ok() || nnames < 0 || nnames > k_max_names || in.left() != 0) {
+    return failure("its content does not have the layout of version 1");
+  }
+  if (!known_end(end) || !known_model(kind)) {
+    return failure("it names an unknown end of the run or kind of model");
+  }
+  s.end = static_cast<run_end>(end);
+  s.model_kind = static_cast<final_model>(kind);
+  return {std::move(s), ""};
+}
+
+}  // namespace gepfit

@@ -1,0 +1,83 @@
+#ifndef GEPFIT_KEYCHAIN_RUN_SUMMARY_H_
+#define GEPFIT_KEYCHAIN_RUN_SUMMARY_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "expr/key_record.h"
+
+namespace gepfit {
+
+// How a run ended.
+enum class run_end : std::int32_t {
+  target_reached = 1,    // a pass beat the R-square target
+  cannot_do_better = 2,  // a pass did not improve on the one before
+  iteration_limit = 3,   // the last pass ended at its iteration limit
+  interrupted = 4,       // Ctrl-C or SIGTERM ended the run early
+  variable_limit = 5,    // no room for another appended variable
+  screening = 6,         // one input alone beat the target
+};
+
+// Which model the run found in the end.
+enum class final_model : std::int32_t {
+  none = 0,           // nothing better than the inputs
+  target_pass = 1,    // `model`: the pass that beat the target, not a record
+  last_appended = 2,  // the last record of the key file
+  screening = 3,      // `model`: one input, its letter as a gene of length 1
+};
+
+// The settings of a run that decide its result.
+struct run_parameters {
+  std::int32_t seed = 0;
+  std::int32_t max_vars = 0;
+  std::int64_t max_iter = 0;
+  std::int32_t max_rows = 0;
+  std::int32_t head_length = 0;
+  std::int32_t popsize = 0;
+  std::int32_t npass = 0;
+  std::int32_t threads = 0;
+  double cutoff = 0;
+  double r2_target = 0;
+  double mutation = 0;
+  double crossover = 0;
+  double inversion = 0;
+  std::int32_t nrows = 0;  // observations the run used
+};
+
+// What a key file keeps besides its records: how the run ended, the model
+// it found in the end, the symbol sets, the data file's column names and
+// the run's settings. It follows the records in a block of its own that a
+// reader of the records alone never reaches.
+struct run_summary {
+  run_end end = run_end::iteration_limit;
+  final_model model_kind = final_model::none;
+  key_record model;  // for target_pass and screening
+  std::string functions1;
+  std::string functions2;
+  std::vector<std::string> names;  // the header's fields, target first
+  std::string version;             // of the program that wrote the file
+  run_parameters parameters;
+};
+
+// The block: an 8-byte tag "gepfit\x1a\x01", a uint32 version, a uint32 size
+// of the body, the body, and the zlib CRC-32 of all before it, little-endian.
+constexpr std::string_view k_summary_tag{"gepfit\x1a\x01", 8};
+constexpr std::uint32_t k_summary_version = 1;
+
+// Appends the block of `summary` to `out`.
+void encode_run_summary(const run_summary& summary, std::string& out);
+
+// Either the summary that `bytes` (the block, and nothing after it) holds
+// or a message in lower case saying what is wrong with it.
+struct run_summary_result {
+  std::optional<run_summary> summary;
+  std::string error;
+};
+run_summary_result decode_run_summary(std::string_view bytes);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_KEYCHAIN_RUN_SUMMARY_H_
