@@ -12,6 +12,9 @@ constexpr int k_max_file_vars = 30;
 constexpr int k_max_variables = 49;
 // A function set (-o, -O) holds 1 to this many symbols.
 constexpr int k_max_function_symbols = 10;
+// The function sets of a run that names none.
+constexpr const char* k_default_functions1 = "ACDELQRS";
+constexpr const char* k_default_functions2 = "+*-/^";
 
 // The letter that names variable k: 'a' + k, past 'z' the next codes.
 constexpr char terminal_letter(int k) { return static_cast<char>('a' + k); }

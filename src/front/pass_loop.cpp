@@ -14,7 +14,7 @@
 #include "front/console_report.h"
 #include "front/exit_status.h"
 #include "front/progress_line.h"
-#include "keychain/key_file.h"
+#include "front/run_record.h"
 #include "keychain/keychain.h"
 
 namespace gepfit {
@@ -55,6 +55,81 @@ pass_data data_for_pass(const dataset& data) {
           data.nvars};
 }
 
+// How the loop of passes ended.
+struct loop_outcome {
+  run_end end = run_end::iteration_limit;
+  int appended = 0;  // passes whose variable was appended
+  bool target_reached = false;
+};
+
+// The passes themselves: each evolves, is linked into `chain`, and then
+// stops the loop or appends its variable.
+loop_outcome run_loop(const run_settings& settings,
+                      dataset& data,
+                      key_record& best,
+                      keychain& chain,
+                      pass_reporter& report,
+                      std::FILE* out) {
+  random_stream rng(settings.seed);
+  const pass_settings pass = settings_for_pass(settings);
+  loop_outcome outcome;
+  double best_r2 = 0.0;
+  int& pass_no = outcome.appended;
+  while (pass_no < settings.npass) {
+    if (data.nvars >= k_max_variables) {
+      std::fprintf(out,
+                   "Cannot append more than %d variables. Quit at round %d.\n",
+                   k_max_variables, pass_no);
+      outcome.end = run_end::variable_limit;
+      break;
+    }
+    const int improvements =
+        evolve(pass, data_for_pass(data), best, rng, report);
+    chain.append(best);
+    if (improvements == 0 || best_r2 > best.rsquare) {
+      std::fprintf(out, "Cannot do better! Quit at round %d.\n", pass_no);
+      outcome.end = run_end::cannot_do_better;
+      break;
+    }
+    if (best.rsquare > settings.r2_target) {
+      std::fprintf(out, "R-square target reached at round %d. Done.\n",
+                   pass_no);
+      outcome.end = run_end::target_reached;
+      outcome.target_reached = true;
+      break;
+    }
+    best_r2 = best.rsquare;
+    append_variable(data, best, pass.functions1, pass.functions2);
+    std::fprintf(out, "Round %d: new variable %c = %f * %s + (%f) appended. \n",
+                 pass_no, data.terminals.back(), best.slope, best.gene.c_str(),
+                 best.intercept);
+    ++pass_no;
+    if (interrupt_requested()) {
+      std::fprintf(out, "Interrupted. Quit at round %d.\n", pass_no - 1);
+      break;
+    }
+  }
+  if (interrupt_requested()) outcome.end = run_end::interrupted;
+  return outcome;
+}
+
+// What the key file keeps of the loop: the pass that beat the target, or
+// else the last appended variable, as the final model.
+run_summary summary_of_loop(const run_settings& settings,
+                            const dataset& data,
+                            const loop_outcome& outcome,
+                            const key_record& best) {
+  run_summary summary = describe_run(settings, data);
+  summary.end = outcome.end;
+  if (outcome.target_reached) {
+    summary.model_kind = final_model::target_pass;
+    summary.model = best;
+  } else if (outcome.appended > 0) {
+    summary.model_kind = final_model::last_appended;
+  }
+  return summary;
+}
+
 }  // namespace
 
 int run_passes(const run_settings& settings, dataset& data, std::FILE* out) {
@@ -72,8 +147,6 @@ int run_passes(const run_settings& settings, dataset& data, std::FILE* out) {
   const std::clock_t cpu_start = std::clock();
 
   install_interrupt_handlers();
-  random_stream rng(settings.seed);
-  const pass_settings pass = settings_for_pass(settings);
   const int initial_nvars = data.nvars;
   console_reporter console(out);
   std::optional<progress_line> progress;
@@ -83,49 +156,19 @@ int run_passes(const run_settings& settings, dataset& data, std::FILE* out) {
   pass_reporter& report = progress ? static_cast<pass_reporter&>(*progress)
                                    : console;
   keychain chain;
-  double best_r2 = 0.0;
-  int pass_no = 0;
-  while (pass_no < settings.npass) {
-    if (data.nvars >= k_max_variables) {
-      std::fprintf(out,
-                   "Cannot append more than %d variables. Quit at round %d.\n",
-                   k_max_variables, pass_no);
-      break;
-    }
-    const int improvements = evolve(pass, data_for_pass(data), best, rng, report);
-    chain.append(best);
-    if (improvements == 0 || best_r2 > best.rsquare) {
-      std::fprintf(out, "Cannot do better! Quit at round %d.\n", pass_no);
-      break;
-    }
-    if (best.rsquare > settings.r2_target) {
-      std::fprintf(out, "R-square target reached at round %d. Done.\n",
-                   pass_no);
-      break;
-    }
-    best_r2 = best.rsquare;
-    append_variable(data, best, pass.functions1, pass.functions2);
-    std::fprintf(out, "Round %d: new variable %c = %f * %s + (%f) appended. \n",
-                 pass_no, data.terminals.back(), best.slope, best.gene.c_str(),
-                 best.intercept);
-    ++pass_no;
-    if (interrupt_requested()) {
-      std::fprintf(out, "Interrupted. Quit at round %d.\n", pass_no - 1);
-      break;
-    }
-  }
+  const loop_outcome outcome =
+      run_loop(settings, data, best, chain, report, out);
+  progress.reset();
 
   const double cpu_seconds =
       static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
   std::fprintf(out, "CPU time %.1f seconds. Wall time %.1f seconds. \n",
                cpu_seconds, omp_get_wtime() - wall_start);
-  if (settings.has_outfile) {
-    std::fflush(out);
-    const interrupt_hold hold;  // a Ctrl-C now waits until the file is in place
-    if (!write_keyfile(settings.outfile, initial_nvars, pass_no, chain.first(),
-                       out)) {
-      return k_exit_failure;
-    }
+  if (settings.has_outfile &&
+      !save_key_file(settings.outfile, initial_nvars, outcome.appended,
+                     chain.first(),
+                     summary_of_loop(settings, data, outcome, best), out)) {
+    return k_exit_failure;
   }
   const int signal = interrupt_signal();
   return signal == 0 ? k_exit_success : 128 + signal;

@@ -8,6 +8,7 @@
 #include "front/loader.h"
 #include "front/options.h"
 #include "front/pass_loop.h"
+#include "front/run_record.h"
 #include "front/screening.h"
 #include "front/usage.h"
 
@@ -50,6 +51,23 @@ int run(int argc, char** argv) {
   return run_with_settings(settings);
 }
 
+// One input alone is the model: the key file holds no record, and its
+// summary names the input as a gene of one symbol.
+int save_screening(const run_settings& settings,
+                   const dataset& data,
+                   const single_fit& fit) {
+  if (!settings.has_outfile) return k_exit_success;
+  run_summary summary = describe_run(settings, data);
+  summary.end = run_end::screening;
+  summary.model_kind = final_model::screening;
+  summary.model = {fit.intercept, fit.slope, 1, std::string(1, fit.letter),
+                   fit.rsquare};
+  return save_key_file(settings.outfile, data.nvars, 0, nullptr, summary,
+                       stdout)
+             ? k_exit_success
+             : k_exit_failure;
+}
+
 // Output that never reached its file (a full disk, a closed pipe) makes a
 // run that looked good a failure.
 int check_console(int status) {
@@ -64,7 +82,10 @@ int run_with_settings(const run_settings& settings) {
   if (!key_path_usable(settings, stdout)) return k_exit_failure;
   std::optional<dataset> data = load_dataset(settings, stdin, stdout);
   if (!data || !has_work(settings, *data, stdout)) return k_exit_failure;
-  if (screen_variables(settings, *data, stdout)) return k_exit_success;
+  if (const std::optional<single_fit> fit =
+          screen_variables(settings, *data, stdout)) {
+    return save_screening(settings, *data, *fit);
+  }
   return run_passes(settings, *data, stdout);
 }
 

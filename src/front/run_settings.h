@@ -4,14 +4,15 @@
 #include <string>
 
 #include "evolve/evolve.h"
+#include "expr/limits.h"
 
 namespace gepfit {
 
 // The parsed command line: one record for the whole run.
 struct run_settings {
   int max_vars = 26;                   // -v
-  std::string functions1 = "ACDELQRS";  // -o, 1 to 10 symbols
-  std::string functions2 = "+*-/^";     // -O, 1 to 10 symbols
+  std::string functions1 = k_default_functions1;  // -o, 1 to 10 symbols
+  std::string functions2 = k_default_functions2;  // -O, 1 to 10 symbols
   long max_iter = 10000;               // -i, within the 32-bit range
   int max_rows = 10000;                // -n
   int head_length = 5;                 // -h

@@ -10,13 +10,6 @@
 namespace gepfit {
 namespace {
 
-struct single_fit {
-  double rsquare = 0;
-  char letter = 0;  // 0 while no variable beats the target
-  double intercept = 0;
-  double slope = 0;
-};
-
 void report_best(const run_settings& s,
                  const single_fit& best,
                  std::FILE* out) {
@@ -33,9 +26,9 @@ void report_best(const run_settings& s,
 
 }  // namespace
 
-bool screen_variables(const run_settings& s,
-                      const dataset& data,
-                      std::FILE* out) {
+std::optional<single_fit> screen_variables(const run_settings& s,
+                                           const dataset& data,
+                                           std::FILE* out) {
   const std::size_t n = static_cast<std::size_t>(data.nrows);
   const double tss = gsl_stats_tss(data.target.data(), 1, n);
   std::vector<double> column(n);
@@ -54,9 +47,9 @@ bool screen_variables(const run_settings& s,
     if (rsquare > best.rsquare) best = {rsquare, letter, c0, c1};
   }
   std::fprintf(out, "\n");
-  if (best.letter == 0) return false;
+  if (best.letter == 0) return std::nullopt;
   report_best(s, best, out);
-  return true;
+  return best;
 }
 
 }  // namespace gepfit

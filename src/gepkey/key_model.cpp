@@ -8,14 +8,24 @@ namespace gepfit {
 
 std::optional<key_model> load_key_model(const key_source& source,
                                         std::FILE* err) {
-  key_file_result read = read_keyfile(source.path, source.functions1.c_str(),
-                                      source.functions2.c_str());
+  const auto set = [](const std::optional<std::string>& symbols) {
+    return symbols ? symbols->c_str() : nullptr;
+  };
+  key_file_result read = read_keyfile(source.path, set(source.functions1),
+                                      set(source.functions2));
   if (!read.key) {
     print_error(err, read.error);
     return std::nullopt;
   }
-  return key_model{source.path, std::move(*read.key), source.functions1,
-                   source.functions2};
+  if (!read.key->summary_problem.empty()) {
+    print_error(err, "warning: " + source.path +
+                         ": the run summary after the records is not used: " +
+                         read.key->summary_problem);
+  }
+  std::string functions1 = read.key->functions1;
+  std::string functions2 = read.key->functions2;
+  return key_model{source.path, std::move(*read.key), std::move(functions1),
+                   std::move(functions2)};
 }
 
 std::string record_terminals(const key_model& model, int k) {

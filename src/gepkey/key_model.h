@@ -10,12 +10,13 @@
 
 namespace gepfit {
 
-// Where a command finds its model: the key file and the function sets of
-// the run that wrote it, which the file does not record.
+// Where a command finds its model: the key file and, when given, the
+// function sets of the run that wrote it; without them the sets are those
+// the file's run summary records, else the defaults.
 struct key_source {
   std::string path;
-  std::string functions1 = "ACDELQRS";
-  std::string functions2 = "+*-/^";
+  std::optional<std::string> functions1;
+  std::optional<std::string> functions2;
 };
 
 // A key file read back with the function sets it decodes under.
@@ -32,7 +33,8 @@ struct key_model {
 };
 
 // Reads the key file; prints what is wrong with it on `err` and returns
-// nothing when it is not a key file.
+// nothing when it is not a key file. A damaged run summary is reported on
+// `err` as a warning, and the records are used alone.
 std::optional<key_model> load_key_model(const key_source& source,
                                         std::FILE* err);
 

@@ -81,7 +81,8 @@ void sync_folder(const std::filesystem::path& folder) {
 std::string encode_keyfile(std::int32_t initial_nvars,
                            std::int32_t npass,
                            const key_link* first,
-                           std::FILE* out) {
+                           std::FILE* out,
+                           const run_summary* summary) {
   std::string bytes;
   put_int32(bytes, initial_nvars);
   put_int32(bytes, npass);
@@ -98,6 +99,7 @@ std::string encode_keyfile(std::int32_t initial_nvars,
     bytes.append(key.gene, 0, static_cast<std::size_t>(key.length));
     put_double(bytes, key.rsquare);
   }
+  if (summary != nullptr) encode_run_summary(*summary, bytes);
   return bytes;
 }
 
@@ -177,8 +179,10 @@ bool write_keyfile(const std::string& path,
                    std::int32_t initial_nvars,
                    std::int32_t npass,
                    const key_link* first,
-                   std::FILE* out) {
-  const std::string bytes = encode_keyfile(initial_nvars, npass, first, out);
+                   std::FILE* out,
+                   const run_summary* summary) {
+  const std::string bytes =
+      encode_keyfile(initial_nvars, npass, first, out, summary);
   if (write_key_bytes(path, bytes, default_write)) return true;
   std::fprintf(out, "Error writing key file %s.\n", path.c_str());
   return false;

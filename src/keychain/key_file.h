@@ -8,16 +8,19 @@
 
 #include "keychain/key_format.h"
 #include "keychain/keychain.h"
+#include "keychain/run_summary.h"
 
 namespace gepfit {
 
-// The bytes of a key file holding the first `npass` links from `first`.
-// When the chain runs out early, prints "npass and keychain do not match"
-// on `out` and stops there; the header still announces npass records.
+// The bytes of a key file holding the first `npass` links from `first`,
+// followed by the block of `summary` when one is given. When the chain runs
+// out early, prints "npass and keychain do not match" on `out` and stops
+// there; the header still announces npass records.
 std::string encode_keyfile(std::int32_t initial_nvars,
                            std::int32_t npass,
                            const key_link* first,
-                           std::FILE* out);
+                           std::FILE* out,
+                           const run_summary* summary = nullptr);
 
 // Writes `size` bytes to `file`; returns the count written, like fwrite.
 using write_function = std::function<std::size_t(
@@ -68,7 +71,8 @@ bool write_keyfile(const std::string& path,
                    std::int32_t initial_nvars,
                    std::int32_t npass,
                    const key_link* first,
-                   std::FILE* out = stdout);
+                   std::FILE* out = stdout,
+                   const run_summary* summary = nullptr);
 
 }  // namespace gepfit
 

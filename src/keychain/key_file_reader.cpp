@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "expr/limits.h"
 #include "expr/symbol_set.h"
 #include "keychain/key_format.h"
 
@@ -169,6 +170,68 @@ std::string tail_error(const field_reader& in, std::int32_t npass) {
   return trailing + " the last of its " + records(npass);
 }
 
+// Where the announced records end, judged by their lengths alone; the end
+// of `bytes` when they run out first (the records' own check says how).
+std::size_t records_end(std::string_view bytes, std::int32_t npass) {
+  field_reader in(bytes.substr(k_key_header_size));
+  for (std::int32_t k = 0; k < npass; ++k) {
+    if (in.left() < k_key_record_lead_size) return bytes.size();
+    in.take(16);
+    const std::int32_t length = in.int32();
+    if (length < 1 || in.left() < static_cast<std::size_t>(length) + 8) {
+      return bytes.size();
+    }
+    in.take(static_cast<std::size_t>(length) + 8);
+  }
+  return bytes.size() - in.left();
+}
+
+// Why the summary's final model cannot be used, or "": a model of the
+// pass that beat the target reads every variable the records define; one
+// of screening is a single input.
+std::string final_model_error(const run_summary& summary,
+                              const key_file& key) {
+  const key_record& model = summary.model;
+  switch (summary.model_kind) {
+    case final_model::none:
+    case final_model::last_appended:
+      return key.records.empty() &&
+                     summary.model_kind == final_model::last_appended
+                 ? "it names the last record, but there is none"
+                 : "";
+    case final_model::target_pass:
+    case final_model::screening:
+      break;
+  }
+  if (model.length < 1 || model.length > k_key_max_gene_length ||
+      (summary.model_kind == final_model::screening && model.length != 1)) {
+    return text("its final model has a gene text of %d symbols",
+                model.length);
+  }
+  const int nvars = key.initial_nvars +
+                    (summary.model_kind == final_model::screening
+                         ? 0
+                         : static_cast<int>(key.records.size()));
+  const std::string wrong =
+      gene_error(model.gene, make_terminals(nvars), key.functions1.c_str(),
+                 key.functions2.c_str());
+  return wrong.empty() ? "" : "its final model's " + wrong;
+}
+
+// The function sets the gene texts are read with: those asked for, else
+// the summary's, else the defaults.
+void choose_function_sets(const char* functions1,
+                          const char* functions2,
+                          key_file& key) {
+  const run_summary* summary = key.summary ? &*key.summary : nullptr;
+  key.functions1 = functions1 != nullptr ? functions1
+                   : summary != nullptr  ? summary->functions1
+                                         : k_default_functions1;
+  key.functions2 = functions2 != nullptr ? functions2
+                   : summary != nullptr  ? summary->functions2
+                                         : k_default_functions2;
+}
+
 struct file_closer {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -194,8 +257,10 @@ key_file_result decode_keyfile(std::string_view bytes,
   if (bytes.size() > k_key_max_file_size) {
     return failure(
         text("the file is longer than the %zu bytes of the longest key "
-             "file (%d records of genes of head length %d)",
-             k_key_max_file_size, k_key_max_records, k_key_max_head_length));
+             "file (%d records of genes of head length %d and a run summary "
+             "of %zu bytes)",
+             k_key_max_file_size, k_key_max_records, k_key_max_head_length,
+             k_key_max_summary_size));
   }
   if (bytes.size() < k_key_header_size) {
     return failure(
@@ -211,6 +276,19 @@ key_file_result decode_keyfile(std::string_view bytes,
       !wrong.empty()) {
     return failure(std::move(wrong));
   }
+  // A summary follows the records when what follows them begins with its
+  // tag; anything else there is refused below as bytes that do not belong.
+  const std::size_t end = records_end(bytes, npass);
+  if (bytes.substr(end).starts_with(k_summary_tag)) {
+    run_summary_result read = decode_run_summary(bytes.substr(end));
+    key.summary = std::move(read.summary);
+    key.summary_problem = std::move(read.error);
+    in = field_reader(bytes.substr(0, end));
+    in.take(k_key_header_size);
+  }
+  choose_function_sets(functions1, functions2, key);
+  functions1 = key.functions1.c_str();
+  functions2 = key.functions2.c_str();
   for (int k = 0; k < npass; ++k) {
     if (in.left() == 0) {
       return failure(text("the header announces %s, but the file holds %d",
@@ -222,6 +300,10 @@ key_file_result decode_keyfile(std::string_view bytes,
     key.records.push_back(std::move(record));
   }
   if (in.left() > 0) return failure(tail_error(in, npass));
+  if (key.summary) {
+    key.summary_problem = final_model_error(*key.summary, key);
+    if (!key.summary_problem.empty()) key.summary.reset();
+  }
   return {std::move(key), ""};
 }
 

@@ -10,6 +10,7 @@
 #include "expr/key_record.h"
 #include "expr/limits.h"
 #include "keychain/key_format.h"
+#include "keychain/run_summary.h"
 
 namespace gepfit {
 
@@ -22,17 +23,26 @@ constexpr int k_key_max_gene_length = 2 * k_key_max_head_length + 1;
 
 // The longest key file: a header and, for a run that starts from a single
 // input and appends every other variable, that many records of the
-// longest gene text. Nothing past it is read.
+// longest gene text, then a run summary of at most 1 MiB. Nothing past it
+// is read.
 constexpr int k_key_max_records = k_max_variables - 1;
+constexpr std::size_t k_key_max_summary_size = 1 << 20;
 constexpr std::size_t k_key_max_file_size =
     k_key_header_size +
-    k_key_max_records * (k_key_record_fixed_size + k_key_max_gene_length);
+    k_key_max_records * (k_key_record_fixed_size + k_key_max_gene_length) +
+    k_key_max_summary_size;
 
 // What a key file holds: record k defines the variable 'a' +
-// initial_nvars + k over the variables before it.
+// initial_nvars + k over the variables before it. The run summary after
+// the records is there when the program that wrote the file added one
+// and it is whole.
 struct key_file {
   std::int32_t initial_nvars = 0;
   std::vector<key_record> records;
+  std::optional<run_summary> summary;
+  std::string summary_problem;  // why a summary that is there was not read
+  std::string functions1;       // the sets the gene texts were read with
+  std::string functions2;
 };
 
 // Either the contents of a key file or, when its bytes are not one, a
@@ -47,8 +57,11 @@ struct key_file_result {
 // of them. Besides the layout it checks that every gene text decodes, as
 // the run decoded it when it appended the variable: over the letters of
 // the variables before it and its own, with the function sets
-// `functions1` and `functions2` (NUL-terminated), which the file does not
-// record. A checked text never makes build_et fail.
+// `functions1` and `functions2` (NUL-terminated). A null set is the one the
+// file's summary names, or the default set when there is none. A summary
+// after the records that is damaged leaves the records usable and says why
+// in summary_problem. A checked text never makes build_et fail, and
+// neither does the summary's final model.
 key_file_result decode_keyfile(std::string_view bytes,
                                const char* functions1,
                                const char* functions2);

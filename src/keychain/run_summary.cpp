@@ -34,7 +34,7 @@ void put_parameters(std::string& out, const run_parameters& p) {
   put_int32(out, p.max_vars);
   put_u64(out, static_cast<std::uint64_t>(p.max_iter));
   for (std::int32_t value :
-       {p.max_rows, p.head_length, p.popsize, p.npass, p.threads}) {
+       {p.max_rows, p.head_length, p.popsize, p.npass}) {
     put_int32(out, value);
   }
   for (double value :
@@ -88,7 +88,7 @@ run_parameters read_parameters(body_reader& in) {
   p.max_vars = in.int32();
   p.max_iter = static_cast<std::int64_t>(in.u64());
   for (std::int32_t* value :
-       {&p.max_rows, &p.head_length, &p.popsize, &p.npass, &p.threads}) {
+       {&p.max_rows, &p.head_length, &p.popsize, &p.npass}) {
     *value = in.int32();
   }
   for (double* value :

@@ -29,7 +29,7 @@ enum class final_model : std::int32_t {
   screening = 3,      // `model`: one input, its letter as a gene of length 1
 };
 
-// The settings of a run that decide its result.
+// The settings of a run that decide its result (the thread count does not).
 struct run_parameters {
   std::int32_t seed = 0;
   std::int32_t max_vars = 0;
@@ -38,7 +38,6 @@ struct run_parameters {
   std::int32_t head_length = 0;
   std::int32_t popsize = 0;
   std::int32_t npass = 0;
-  std::int32_t threads = 0;
   double cutoff = 0;
   double r2_target = 0;
   double mutation = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "keychain/key_file_reader.h"
 #include "support/run_binary.h"
 
 namespace gepfit {
@@ -176,8 +177,8 @@ TEST(FrontEndTest, EndsWithOneMessage) {
 
 TEST(FrontEndTest, SingleVariableExampleEndsAtScreening) {
   const std::string data = example("single.csv");
-  const std::string dir = testing::make_temp_dir();
-  const std::string key = dir + "/single.key";
+  const testing::temp_folder dir;
+  const std::string key = dir / "single.key";
   testing::run_result run = run_gepfit({data, key});
   EXPECT_EQ(
       testing::mask_timing(run.out),
@@ -205,8 +206,18 @@ TEST(FrontEndTest, SingleVariableExampleEndsAtScreening) {
           "correlated input variable.\n");
   EXPECT_EQ(run.err, k_banner);
   EXPECT_EQ(run.status, 0);
-  EXPECT_FALSE(std::filesystem::exists(key));
-  std::filesystem::remove_all(dir);
+  // The key file holds no record, and its summary the screened input.
+  const key_file_result read =
+      decode_keyfile(testing::read_file(key), nullptr, nullptr);
+  ASSERT_TRUE(read.key.has_value()) << read.error;
+  EXPECT_TRUE(read.key->records.empty());
+  ASSERT_TRUE(read.key->summary.has_value()) << read.key->summary_problem;
+  const run_summary& summary = *read.key->summary;
+  EXPECT_EQ(summary.end, run_end::screening);
+  EXPECT_EQ(summary.model_kind, final_model::screening);
+  EXPECT_EQ(summary.model.gene, "b");
+  EXPECT_EQ(summary.names,
+            (std::vector<std::string>{"y", "x1", "x2", "x3"}));
 }
 
 TEST(FrontEndTest, PromptReadsEveryCharacterFromStandardInput) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "keychain/key_file_reader.h"
 #include "support/run_binary.h"
 
 namespace gepfit::testing {
@@ -36,16 +37,16 @@ TEST(InterruptTest, SignalEndsThePassAndKeepsItsResult) {
     ASSERT_GE(out.size(), ending.size());
     EXPECT_EQ(out.substr(out.size() - ending.size()), ending);
 
-    // The key file holds the interrupted pass's appended variable.
-    const std::string key = read_file(dir + "/out.key");
-    ASSERT_GE(key.size(), 28u);
-    std::int32_t header[2];
-    std::memcpy(header, key.data(), sizeof header);
-    EXPECT_EQ(header[0], 3);
-    EXPECT_EQ(header[1], 1);
-    std::int32_t length;
-    std::memcpy(&length, key.data() + 24, sizeof length);
-    EXPECT_EQ(key.size(), 8u + 28u + static_cast<std::size_t>(length));
+    // The key file holds the interrupted pass's appended variable, and
+    // says that the run was interrupted.
+    const key_file_result read =
+        decode_keyfile(read_file(dir + "/out.key"), nullptr, nullptr);
+    ASSERT_TRUE(read.key.has_value()) << read.error;
+    EXPECT_EQ(read.key->initial_nvars, 3);
+    EXPECT_EQ(read.key->records.size(), 1u);
+    ASSERT_TRUE(read.key->summary.has_value());
+    EXPECT_EQ(read.key->summary->end, run_end::interrupted);
+    EXPECT_EQ(read.key->summary->model_kind, final_model::last_appended);
   }
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "keychain/run_summary.h"
 #include "support/run_binary.h"
 
 namespace gepfit::testing {
@@ -22,6 +24,8 @@ struct key_contents {
   int initial_nvars = -1;
   int npass = -1;
   std::vector<key_entry> records;
+  std::size_t records_end = 0;  // where the records end
+  std::optional<run_summary> summary;  // what follows them
   bool well_formed = false;
 };
 
@@ -51,7 +55,9 @@ key_contents read_key(const std::string& bytes) {
     entry.rsquare = take<double>(bytes, at);
     key.records.push_back(entry);
   }
-  key.well_formed = at == bytes.size();
+  key.records_end = at;
+  key.summary = decode_run_summary(bytes.substr(at)).summary;
+  key.well_formed = key.summary.has_value();
   return key;
 }
 
@@ -126,7 +132,7 @@ TEST(WholeRunTest, EndsThePassLoopAndWritesTheAppendedRecords) {
     EXPECT_TRUE(key.well_formed);
     EXPECT_EQ(key.npass, c.records);
     if (c.key_size != 0) {
-      EXPECT_EQ(bytes.size(), c.key_size);
+      EXPECT_EQ(key.records_end, c.key_size);
     }
     // Each appended variable is announced with its raw gene text.
     for (int k = 0; k < c.records; ++k) {

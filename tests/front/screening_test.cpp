@@ -94,8 +94,9 @@ TEST(ScreenVariablesTest, EndsOnlyWhenAVariableBeatsTheTarget) {
     run_settings settings = default_settings();
     settings.r2_target = c.r2_target;
     testing::captured_stream out;
-    EXPECT_EQ(screen_variables(settings, make_data(c.columns), out.get()),
-              c.ends);
+    EXPECT_EQ(
+        screen_variables(settings, make_data(c.columns), out.get()).has_value(),
+        c.ends);
     EXPECT_EQ(without_nan_sign(out.text()), c.out);
   }
 }

@@ -79,8 +79,9 @@ TEST(GepkeyExitStatusTest, SuccessFailureOrAWrongCommandLine) {
        false,
        1,
        "",
-       "gepkey: /dev/zero: the file is longer than the 394616 bytes of the "
-       "longest key file (48 records of genes of head length 4096)\n"},
+       "gepkey: /dev/zero: the file is longer than the 1443192 bytes of the "
+       "longest key file (48 records of genes of head length 4096 and a run "
+       "summary of 1048576 bytes)\n"},
       {"bad key file",
        {"predict", bad, data},
        false,

@@ -66,17 +66,25 @@ std::string every_variable_appended() {
 }
 
 // A run that starts from one input and appends every other variable, each
-// with the longest gene text: the longest key file there is.
+// with the longest gene text, and keeps the longest run summary: the
+// longest key file there is.
 std::string longest_key_file() {
   std::string bytes = key_header(1, k_key_max_records);
   const std::string gene = std::string(k_key_max_gene_length - 1, 'S') + "a";
   for (int k = 0; k < k_key_max_records; ++k) bytes += record(gene);
+  run_summary summary;
+  summary.names = {""};
+  std::string block;
+  encode_run_summary(summary, block);
+  summary.names[0].resize(k_key_max_summary_size - block.size(), 'x');
+  encode_run_summary(summary, bytes);
   return bytes;
 }
 
 const char k_too_long[] =
-    "the file is longer than the 394616 bytes of the longest key file (48 "
-    "records of genes of head length 4096)";
+    "the file is longer than the 1443192 bytes of the longest key file (48 "
+    "records of genes of head length 4096 and a run summary of 1048576 "
+    "bytes)";
 
 TEST(KeyFileReaderTest, AcceptsTheEdgesOfWhatARunWrites) {
   struct Case {
