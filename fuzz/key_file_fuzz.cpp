@@ -1,5 +1,5 @@
-// Any bytes as a key file: read back, every accepted record decodes,
-// evaluates and prints.
+// Any bytes as a key file: read back, every accepted record and the run
+// summary's final model decode, evaluate and print.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,34 +7,50 @@
 
 #include "expr/eval.h"
 #include "expr/karva.h"
+#include "expr/limits.h"
 #include "expr/render.h"
 #include "fuzz/fuzz_support.h"
 #include "keychain/key_file_reader.h"
 
+namespace {
+
+using namespace gepfit;
+
+// The reader promises that what it accepts decodes over `terminals`.
+void use(const key_record& record,
+         const std::string& terminals,
+         const key_file& key) {
+  const std::vector<double> row(k_max_variables, 1.5);
+  const et_ptr tree =
+      build_et(record.gene.data(), record.length, terminals.c_str(),
+               key.functions1.c_str(), key.functions2.c_str(), nullptr);
+  if (!tree) __builtin_trap();
+  eval_etnode(tree.get(), terminals.c_str(), row.data());
+  write_et(fuzzing::null_stream(), tree.get(), terminals.c_str(),
+           key.functions1.c_str(), key.functions2.c_str());
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  using namespace gepfit;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const key_file_result result = decode_keyfile(bytes, "ACDELQRS", "+*-/^");
+  // No sets given: those of the summary when there is one.
+  const key_file_result result = decode_keyfile(bytes, nullptr, nullptr);
   if (!result.key) {
     if (result.error.empty()) __builtin_trap();
     return 0;
   }
-  const std::vector<double> row(k_key_max_variables, 1.5);
-  std::string terminals;
-  for (int k = 0; k < result.key->initial_nvars; ++k) {
-    terminals.push_back(static_cast<char>('a' + k));
+  const key_file& key = *result.key;
+  const int nrecords = static_cast<int>(key.records.size());
+  for (int k = 0; k < nrecords; ++k) {
+    use(key.records[k], make_terminals(key.initial_nvars + k + 1), key);
   }
-  for (const key_record& record : result.key->records) {
-    terminals.push_back(static_cast<char>('a' + terminals.size()));
-    const et_ptr tree =
-        build_et(record.gene.data(), record.length, terminals.c_str(),
-                 "ACDELQRS", "+*-/^", nullptr);
-    // The reader promises that accepted texts decode.
-    if (!tree) __builtin_trap();
-    eval_etnode(tree.get(), terminals.c_str(), row.data());
-    write_et(fuzzing::null_stream(), tree.get(), terminals.c_str(), "ACDELQRS",
-             "+*-/^");
+  if (key.summary && (key.summary->model_kind == final_model::target_pass ||
+                      key.summary->model_kind == final_model::screening)) {
+    const bool screening = key.summary->model_kind == final_model::screening;
+    use(key.summary->model,
+        make_terminals(key.initial_nvars + (screening ? 0 : nrecords)), key);
   }
   return 0;
 }
