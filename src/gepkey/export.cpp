@@ -76,7 +76,7 @@ int run_export(const export_options& options, std::FILE* out, std::FILE* err) {
     return k_gepkey_failure;
   }
   const std::optional<std::vector<std::string>> names =
-      input_names(options.names, model->initial_nvars(), err);
+      model_input_names(options.names, *model, err);
   if (!names) return k_gepkey_failure;
   for (const language_entry& entry : k_languages) {
     if (options.language == entry.name) {

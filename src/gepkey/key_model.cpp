@@ -22,10 +22,31 @@ std::optional<key_model> load_key_model(const key_source& source,
                          ": the run summary after the records is not used: " +
                          read.key->summary_problem);
   }
-  std::string functions1 = read.key->functions1;
-  std::string functions2 = read.key->functions2;
-  return key_model{source.path, std::move(*read.key), std::move(functions1),
-                   std::move(functions2)};
+  key_model model{source.path, std::move(*read.key), "", "", 0};
+  model.functions1 = model.key.functions1;
+  model.functions2 = model.key.functions2;
+  model.appended = model.nrecords();
+  const std::optional<run_summary>& summary = model.key.summary;
+  if (summary && (summary->model_kind == final_model::target_pass ||
+                  summary->model_kind == final_model::screening)) {
+    model.key.records.push_back(summary->model);
+  }
+  return model;
+}
+
+std::optional<std::vector<std::string>> model_input_names(
+    const name_source& source,
+    const key_model& model,
+    std::FILE* err) {
+  const std::optional<run_summary>& summary = model.key.summary;
+  const bool asked = !source.names.empty() || !source.header_path.empty();
+  if (asked || !summary ||
+      static_cast<int>(summary->names.size()) <= model.initial_nvars()) {
+    return input_names(source, model.initial_nvars(), err);
+  }
+  return std::vector<std::string>(
+      summary->names.begin() + 1,
+      summary->names.begin() + 1 + model.initial_nvars());
 }
 
 std::string record_terminals(const key_model& model, int k) {

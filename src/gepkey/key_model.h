@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "expr/etnode.h"
+#include "gepkey/input_names.h"
 #include "keychain/key_file_reader.h"
 
 namespace gepfit {
@@ -19,17 +21,24 @@ struct key_source {
   std::optional<std::string> functions2;
 };
 
-// A key file read back with the function sets it decodes under.
+// A key file read back with the function sets it decodes under. Its model
+// is a chain of records, each a variable over the ones before it, and the
+// last record is the final model. When the file's run summary names a
+// final model that is no appended variable (the pass that beat the target,
+// or one input alone at screening), that model is the chain's last record.
 struct key_model {
   std::string path;
   key_file key;
   std::string functions1;
   std::string functions2;
+  int appended = 0;  // the records of the file: the appended variables
 
   int initial_nvars() const { return key.initial_nvars; }
   int nrecords() const { return static_cast<int>(key.records.size()); }
   // Every variable: the inputs, then one per record.
   int nvars() const { return initial_nvars() + nrecords(); }
+  // The final model is a record of its own after the appended variables.
+  bool final_beyond_appended() const { return nrecords() > appended; }
 };
 
 // Reads the key file; prints what is wrong with it on `err` and returns
@@ -37,6 +46,13 @@ struct key_model {
 // `err` as a warning, and the records are used alone.
 std::optional<key_model> load_key_model(const key_source& source,
                                         std::FILE* err);
+
+// The names of the model's inputs: from `source` when it names any, else
+// the data file's header as the run summary keeps it, else the letters.
+std::optional<std::vector<std::string>> model_input_names(
+    const name_source& source,
+    const key_model& model,
+    std::FILE* err);
 
 // The terminal set under which record k was decoded when the run appended
 // its variable: the letters of the variables before it and its own.

@@ -1,5 +1,6 @@
 #include "gepkey/show.h"
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -14,6 +15,20 @@ namespace {
 // the text is no help to a reader, and every symbol of it is one level of
 // recursion deep at most.
 constexpr std::uint64_t k_max_written_symbols = 20000;
+
+// The shortest text that reads back as `value`, so that a coefficient is
+// shown in full.
+std::string full_number(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+// The same with its sign always written.
+std::string signed_number(double value) {
+  const std::string text = full_number(value);
+  return text.starts_with('-') ? text : "+" + text;
+}
 
 // Writes the formulas of a model's records, naming the inputs.
 class formula_writer {
@@ -63,9 +78,9 @@ class formula_writer {
     } else {
       const int record = index - model_.initial_nvars();
       const key_record& key = model_.key.records[record];
-      std::fprintf(out, "(%.6g*", key.slope);
+      std::fprintf(out, "(%s*", full_number(key.slope).c_str());
       write_tree(out, record, true);
-      std::fprintf(out, "%+.6g)", key.intercept);
+      std::fprintf(out, "%s)", signed_number(key.intercept).c_str());
     }
   }
 
@@ -91,13 +106,36 @@ class formula_writer {
 
 const char* plural(int count) { return count == 1 ? "" : "s"; }
 
+// How the run ended, as its summary records it.
+const char* end_text(run_end end) {
+  switch (end) {
+    case run_end::target_reached:
+      return "a pass beat the R-square target";
+    case run_end::cannot_do_better:
+      return "a pass could not do better than the one before";
+    case run_end::iteration_limit:
+      return "the last pass reached its iteration limit";
+    case run_end::interrupted:
+      return "the run was interrupted";
+    case run_end::variable_limit:
+      return "there was no room for another variable";
+    case run_end::screening:
+      return "one input alone met the R-square target";
+  }
+  return "";
+}
+
 void print_inputs(const key_model& model,
                   const std::vector<std::string>& names,
                   std::FILE* out) {
   std::fprintf(
       out, "Key file %s: %d input variable%s, %d appended variable%s.\n",
       model.path.c_str(), model.initial_nvars(), plural(model.initial_nvars()),
-      model.nrecords(), plural(model.nrecords()));
+      model.appended, plural(model.appended));
+  if (const std::optional<run_summary>& summary = model.key.summary) {
+    std::fprintf(out, "Written by gepfit %s; %s.\n", summary->version.c_str(),
+                 end_text(summary->end));
+  }
   std::fprintf(out, "Inputs:");
   for (const std::string& name : names) std::fprintf(out, " %s", name.c_str());
   std::fprintf(out, "\n");
@@ -108,11 +146,19 @@ void print_record(const key_model& model,
                   int k,
                   std::FILE* out) {
   const key_record& key = model.key.records[k];
-  std::fprintf(out, "%s = %.6g * ",
-               variable_letter(model.initial_nvars() + k).c_str(), key.slope);
+  if (k == model.appended) {
+    std::fprintf(out, "%s, not appended:\n",
+                 model.appended == 0 && model.key.summary->model_kind ==
+                                            final_model::screening
+                     ? "The input that met the target alone"
+                     : "The pass that beat the target");
+  }
+  std::fprintf(out, "%s = %s * ",
+               variable_letter(model.initial_nvars() + k).c_str(),
+               full_number(key.slope).c_str());
   writer.write(out, k);
-  std::fprintf(out, " + (%.6g)\t R-square = %.6f\n", key.intercept,
-               key.rsquare);
+  std::fprintf(out, " + (%s)\t R-square = %.6f\n",
+               full_number(key.intercept).c_str(), key.rsquare);
 }
 
 void print_final_model(const key_model& model,
@@ -128,10 +174,11 @@ void print_final_model(const key_model& model,
     return;
   }
   const key_record& key = model.key.records[last];
-  std::fprintf(out, "Final model over the inputs:\n%s = %.6g * ",
-               variable_letter(model.nvars() - 1).c_str(), key.slope);
+  std::fprintf(out, "Final model over the inputs:\n%s = %s * ",
+               variable_letter(model.nvars() - 1).c_str(),
+               full_number(key.slope).c_str());
   writer.write_substituted(out, last);
-  std::fprintf(out, " + (%.6g)\n", key.intercept);
+  std::fprintf(out, " + (%s)\n", full_number(key.intercept).c_str());
 }
 
 }  // namespace
@@ -140,7 +187,7 @@ int run_show(const show_options& options, std::FILE* out, std::FILE* err) {
   const std::optional<key_model> model = load_key_model(options.key, err);
   if (!model) return k_gepkey_failure;
   std::optional<std::vector<std::string>> names =
-      input_names(options.names, model->initial_nvars(), err);
+      model_input_names(options.names, *model, err);
   if (!names) return k_gepkey_failure;
   print_inputs(*model, *names, out);
   if (model->nrecords() == 0) {

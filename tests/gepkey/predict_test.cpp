@@ -95,7 +95,9 @@ TEST(PredictTest, AllReproducesTheColumnsTheRunAppended) {
   }
 }
 
-TEST(PredictTest, ScoreOnTheTrainingDataIsTheLastRecordsRSquare) {
+// The final model is the pass that beat the target when one did, else the
+// last appended variable.
+TEST(PredictTest, ScoreOnTheTrainingDataIsTheFinalModelsRSquare) {
   std::vector<RunCase> cases = run_cases();
   cases.push_back({"one record", example("formula.csv"), {"-i300"}});
   for (const RunCase& c : cases) {
@@ -114,8 +116,11 @@ TEST(PredictTest, ScoreOnTheTrainingDataIsTheLastRecordsRSquare) {
     EXPECT_EQ(lines[0], "rows = " + std::to_string(load_example(c.data).nrows));
     ASSERT_EQ(lines[1].rfind("R-square = ", 0), 0u);
     char expected[32], got[32];
+    const bool beat_target =
+        key.summary && key.summary->model_kind == final_model::target_pass;
     std::snprintf(expected, sizeof expected, "%.3f",
-                  key.records.back().rsquare);
+                  beat_target ? key.summary->model.rsquare
+                              : key.records.back().rsquare);
     std::snprintf(got, sizeof got, "%.3f", number(lines[1].substr(11)));
     EXPECT_STREQ(got, expected);
     EXPECT_EQ(lines[2].rfind("RMSE = ", 0), 0u);
@@ -170,7 +175,8 @@ TEST(PredictTest, ReadsTheInputsOfOtherFileShapes) {
   EXPECT_EQ(wider.out, plain.out);
   const run_result columns = run_gepkey({"predict", "--no-target", "--all",
                                          fitted.key_path, dir + "/inputs.csv"});
-  EXPECT_EQ(lines_of(columns.out).at(0), "x1,x2,x3,x4,e");
+  // The variable the run appended, then the pass that beat the target.
+  EXPECT_EQ(lines_of(columns.out).at(0), "x1,x2,x3,x4,e,f");
 }
 
 TEST(PredictTest, RefusesWhatItCannotPredictFrom) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "version/version.h"
 
 namespace gepfit::testing {
 namespace {
@@ -69,7 +70,8 @@ TEST(ShowTest, WritesTheFormulasTheRunPrinted) {
   const fitted_run fitted =
       fit(example("formula.csv"), {"-i100", "-p60", "-b4", "-e0.999"});
   ASSERT_EQ(fitted.run.status, 0);
-  const run_result shown = run_gepkey({"show", fitted.key_path});
+  const run_result shown =
+      run_gepkey({"show", "--names", "a,b,c,d", fitted.key_path});
   ASSERT_EQ(shown.status, 0) << shown.err;
   const std::vector<std::string> recorded = recorded_formulas(fitted.run.out);
   ASSERT_GE(recorded.size(), 2u) << fitted.run.out;
@@ -78,21 +80,37 @@ TEST(ShowTest, WritesTheFormulasTheRunPrinted) {
       << "the second pass builds on the first";
 }
 
+// The run keeps the header's names; --header and --names give the same.
+// Coefficients are written in full; the pass that beat the target is the
+// final model.
 TEST(ShowTest, NamesTheInputsAfterTheDataFileHeader) {
   const fitted_run fitted = fit(example("formula.csv"), {"-i300"});
-  const run_result by_header =
-      run_gepkey({"show", "--header", example("formula.csv"), fitted.key_path});
-  EXPECT_EQ(by_header.status, 0) << by_header.err;
-  EXPECT_EQ(by_header.out,
+  const run_result shown = run_gepkey({"show", fitted.key_path});
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out,
             "Key file " + fitted.key_path +
                 ": 4 input variables, 1 appended variable.\n"
+                "Written by gepfit " + program_version() +
+                "; a pass beat the R-square target.\n"
                 "Inputs: x1 x2 x3 x4\n"
-                "e = -0.720933 * (cbrt((x2-x3))-(x1*x2)) + (0.057873)\t "
-                "R-square = 0.787475\n"
+                "e = -0.7209331556163862 * (cbrt((x2-x3))-(x1*x2)) + "
+                "(0.05787303181527356)\t R-square = 0.787475\n"
+                "The pass that beat the target, not appended:\n"
+                "f = 0.5316081396088171 * (e+((x1*x2)+sin(x3))) + "
+                "(-0.018946428888797107)\t R-square = 0.950262\n"
                 "Final model over the inputs:\n"
-                "e = -0.720933 * (cbrt((x2-x3))-(x1*x2)) + (0.057873)\n");
-  EXPECT_EQ(run_gepkey({"show", "--names", "x1,x2,x3,x4", fitted.key_path}).out,
-            by_header.out);
+                "f = 0.5316081396088171 * "
+                "((-0.7209331556163862*(cbrt((x2-x3))-(x1*x2))+"
+                "0.05787303181527356)+((x1*x2)+sin(x3))) + "
+                "(-0.018946428888797107)\n");
+  for (const std::vector<std::string> names :
+       {std::vector<std::string>{"--header", example("formula.csv")},
+        std::vector<std::string>{"--names", "x1,x2,x3,x4"}}) {
+    std::vector<std::string> args{"show"};
+    args.insert(args.end(), names.begin(), names.end());
+    args.push_back(fitted.key_path);
+    EXPECT_EQ(run_gepkey(args).out, shown.out);
+  }
 }
 
 TEST(ShowTest, SaysWhenNoVariableWasAppended) {

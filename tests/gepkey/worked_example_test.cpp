@@ -28,11 +28,12 @@ std::string lines_between(const std::string& text,
 
 TEST(WorkedExampleTest, TheReadmeShowsWhatGepkeyPrints) {
   // The example's paths, relative to a folder like the source tree's.
-  const std::string dir = make_temp_dir();
+  const temp_folder folder;
+  const std::string& dir = folder.path();
   std::filesystem::create_directory(dir + "/build");
   std::filesystem::create_directory_symlink(example(""), dir + "/examples");
   const run_result fitted = run_gepfit(
-      {"-i300", "-e1", "examples/formula.csv", "build/formula.key"}, "", dir);
+      {"-i300", "examples/formula.csv", "build/formula.key"}, "", dir);
   ASSERT_EQ(fitted.status, 0);
   const std::string readme = read_file(example("../README.md"));
   for (const std::string& line : lines_of(fitted.out)) {
@@ -45,14 +46,13 @@ TEST(WorkedExampleTest, TheReadmeShowsWhatGepkeyPrints) {
     std::string first = "";  // the lines the README shows, "" for all
     std::string last = "";
   } cases[] = {
-      {{"show", "--header", "examples/formula.csv", "build/formula.key"}},
+      {{"show", "build/formula.key"}},
       {{"predict", "--score", "build/formula.key",
         "examples/formula_holdout.csv"}},
       {{"export", "--lang", "c", "build/formula.key"},
        "double gepkey_model",
        "}"},
-      {{"export", "--lang", "latex", "--header", "examples/formula.csv",
-        "build/formula.key"},
+      {{"export", "--lang", "latex", "build/formula.key"},
        "\\begin{aligned}",
        "\\end{aligned}"},
   };
