@@ -1,8 +1,8 @@
 #ifndef GEPFIT_FRONT_APPEND_VARIABLE_H_
 #define GEPFIT_FRONT_APPEND_VARIABLE_H_
 
+#include "data/dataset.h"
 #include "expr/key_record.h"
-#include "front/dataset.h"
 
 namespace gepfit {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "front/fields.h"
-#include "front/line_reader.h"
+#include "data/fields.h"
+#include "data/line_reader.h"
 
 namespace gepfit {
 namespace {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "data/fields.h"
+
 namespace gepfit {
 
 // The parsed command line: one record for the whole run.
@@ -27,7 +29,7 @@ struct run_settings {
   std::string infile;   // first positional argument ("" for a lone '-')
   bool has_outfile = false;
   std::string outfile;  // second positional argument
-  std::string delimiters = " \t,;";
+  std::string delimiters = k_field_delimiters;
 };
 
 // The smaller of the OpenMP runtime's thread count and 4.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "front/dataset.h"
+#include "data/dataset.h"
 #include "front/run_settings.h"
 
 namespace gepfit {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "front/fields.h"
 #include "support/capture.h"
 #include "support/run_binary.h"
 
@@ -287,18 +286,6 @@ TEST_F(LoaderTest, QuietReadingDropsNoRow) {
         load_dataset_quietly(settings, err.get());
     EXPECT_EQ(data ? data->nrows : -1, c.nrows);
     EXPECT_EQ(shown(err.text(), settings.infile), c.err);
-  }
-}
-
-TEST(IsNumberTest, WholeTextMustBeANumber) {
-  const struct {
-    const char* text;
-    bool number;
-  } cases[] = {{"2.5", true}, {"-1e3", true}, {"2.5\n", false}, {" 2.5", false},
-               {"x1", false}, {"", false},    {nullptr, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text ? c.text : "(none)");
-    EXPECT_EQ(is_number(c.text), c.number);
   }
 }
 

@@ -1,5 +1,5 @@
-#ifndef GEPFIT_FRONT_DATASET_H_
-#define GEPFIT_FRONT_DATASET_H_
+#ifndef GEPFIT_DATA_DATASET_H_
+#define GEPFIT_DATA_DATASET_H_
 
 #include <string>
 #include <vector>
@@ -23,4 +23,4 @@ struct dataset {
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_FRONT_DATASET_H_
+#endif  // GEPFIT_DATA_DATASET_H_
