@@ -16,16 +16,16 @@
 
 namespace {
 
-// Every row holds one value per input, and no limit is passed.
+// Every column holds one value per row, and no limit is passed.
 void check_shape(const gepfit::dataset& data,
                  const gepfit::table_options& options) {
   if (data.nvars > options.max_inputs || data.nrows > options.max_rows ||
-      data.rows.size() != static_cast<std::size_t>(data.nrows) ||
+      data.columns.size() != static_cast<std::size_t>(data.nvars) ||
       data.target.size() != static_cast<std::size_t>(data.nrows)) {
     std::abort();
   }
-  for (const auto& row : data.rows) {
-    if (row.size() != static_cast<std::size_t>(data.nvars)) std::abort();
+  for (const auto& column : data.columns) {
+    if (column.size() != data.target.size()) std::abort();
   }
 }
 

@@ -4,21 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "expr/limits.h"
-
 namespace gepfit {
 
-// The loaded observations. The pass loop grows every row and the terminal
-// set by one variable per appended formula.
+// The observations of a data file, stored by column so that an evaluator
+// reads one variable over many rows from consecutive doubles. Variable k
+// is the one terminal letter k names. Appending a variable adds a column.
 struct dataset {
-  std::vector<double> target;             // nrows target values
-  std::vector<std::vector<double>> rows;  // nrows rows of nvars inputs
+  std::vector<double> target;                // nrows values
+  std::vector<std::vector<double>> columns;  // nvars columns of nrows values
   int nrows = 0;
   int nvars = 0;
   int ncols = 0;  // fields counted on the first line
   bool has_header = false;
   std::vector<std::string> names;  // ncols header fields when has_header
-  std::string terminals;           // 'a' + k for k below nvars
 };
 
 }  // namespace gepfit

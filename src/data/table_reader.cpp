@@ -41,10 +41,10 @@ bool add_observation(const std::string& line,
                      dataset& data) {
   const std::vector<std::string> fields = split_fields(line, delimiters);
   if (fields.size() < static_cast<std::size_t>(data.nvars) + 1) return false;
-  std::vector<double> row(data.nvars);
-  for (int k = 0; k < data.nvars; ++k) row[k] = field_value(fields[k + 1]);
   data.target.push_back(field_value(fields[0]));
-  data.rows.push_back(std::move(row));
+  for (int k = 0; k < data.nvars; ++k) {
+    data.columns[k].push_back(field_value(fields[k + 1]));
+  }
   ++data.nrows;
   return true;
 }
@@ -107,7 +107,7 @@ std::optional<dataset> table_reader::read_rows() {
   data.ncols = head_.ncols;
   data.names = std::move(head_.names);
   data.nvars = nvars();
-  data.terminals = make_terminals(data.nvars);
+  data.columns.resize(static_cast<std::size_t>(data.nvars));
   if (!read_observations(data)) return std::nullopt;
   return data;
 }

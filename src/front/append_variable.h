@@ -6,9 +6,10 @@
 
 namespace gepfit {
 
-// Grows `data` by one input variable: on every row, slope * (the record's
-// gene text over the variables before it) + intercept. The terminal set
-// grows by the new letter 'a' + nvars.
+// Grows `data` by one input variable, the column of slope * (the record's
+// gene text over the variables before it) + intercept on every row; its
+// letter is 'a' + the old nvars. The gene reads its own new place as 0.0.
+// A gene that does not decode gives NaN before the scaling.
 void append_variable(dataset& data,
                      const key_record& record,
                      const char* functions1,

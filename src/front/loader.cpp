@@ -72,7 +72,7 @@ void echo_first_rows(const dataset& data, std::FILE* out) {
   print_titles(data, out);
   for (int i = 0; i < std::min(k_echo_rows, data.nrows); ++i) {
     std::fprintf(out, "%f ", data.target[i]);
-    for (double value : data.rows[i]) std::fprintf(out, "%f ", value);
+    for (const auto& column : data.columns) std::fprintf(out, "%f ", column[i]);
     std::fprintf(out, "\n");
   }
 }

@@ -1,5 +1,7 @@
 #include "gepkey/model_data.h"
 
+#include <utility>
+
 #include "gepkey/messages.h"
 
 namespace gepfit {
@@ -28,12 +30,9 @@ std::string read_failure_text(const read_status& status,
 
 // The first column, read as the target, becomes input a.
 void take_target_as_input(dataset& data) {
-  for (int i = 0; i < data.nrows; ++i) {
-    data.rows[i].insert(data.rows[i].begin(), data.target[i]);
-  }
+  data.columns.insert(data.columns.begin(), std::move(data.target));
   data.target.clear();
   data.nvars += 1;
-  data.terminals = make_terminals(data.nvars);
   if (data.has_header) data.names.insert(data.names.begin(), "");
 }
 

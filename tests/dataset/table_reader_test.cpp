@@ -21,6 +21,19 @@ namespace {
 
 using namespace std::string_literals;
 
+// The inputs of each row, gathered from the columns.
+std::vector<std::vector<double>> rows_of(const dataset& data) {
+  std::vector<std::vector<double>> rows(data.nrows);
+  for (const auto& column : data.columns) {
+    EXPECT_EQ(column.size(), static_cast<std::size_t>(data.nrows));
+    for (int i = 0; i < data.nrows && i < static_cast<int>(column.size());
+         ++i) {
+      rows[i].push_back(column[i]);
+    }
+  }
+  return rows;
+}
+
 class TableReaderTest : public ::testing::Test {
  protected:
   // The path of a new data file holding `contents`.
@@ -143,10 +156,10 @@ TEST_F(TableReaderTest, ReadsObservations) {
     EXPECT_EQ(data->names, c.names);
     EXPECT_EQ(data->ncols, c.ncols);
     EXPECT_EQ(data->nvars, c.nvars);
-    EXPECT_EQ(data->terminals, std::string("abc").substr(0, c.nvars));
+    EXPECT_EQ(data->columns.size(), static_cast<std::size_t>(c.nvars));
     EXPECT_EQ(data->nrows, static_cast<int>(c.target.size()));
     EXPECT_EQ(data->target, c.target);
-    EXPECT_EQ(data->rows, c.rows);
+    EXPECT_EQ(rows_of(*data), c.rows);
   }
 }
 
@@ -195,7 +208,7 @@ TEST_F(TableReaderTest, SettlesTheInputsFromTheFirstLine) {
     const std::optional<dataset> data = reader.read_rows();
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(data->ncols, c.input_columns + 1);
-    EXPECT_EQ(data->rows, c.rows);
+    EXPECT_EQ(rows_of(*data), c.rows);
   }
 }
 

@@ -107,7 +107,8 @@ TEST_F(LoaderTest, AsksBeforeDroppingColumns) {
     if (!c.loads) continue;
     EXPECT_EQ(run.data->nvars, 3);
     EXPECT_EQ(run.data->ncols, 6);
-    EXPECT_EQ(run.data->rows, (std::vector<std::vector<double>>{{2, 3, 4}}));
+    EXPECT_EQ(run.data->columns,
+              (std::vector<std::vector<double>>{{2}, {3}, {4}}));
     EXPECT_NE(run.out.find("y(target) a(a) b(b) c(c) d(d) e(e) \n"
                            "1.000000 2.000000 3.000000 4.000000 \n"),
               std::string::npos);

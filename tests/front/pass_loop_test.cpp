@@ -7,6 +7,7 @@
 
 #include "expr/eval.h"
 #include "expr/karva.h"
+#include "expr/limits.h"
 #include "front/append_variable.h"
 #include "support/capture.h"
 
@@ -20,12 +21,12 @@ dataset make_data(int nvars, int nrows) {
   data.nvars = nvars;
   data.nrows = nrows;
   data.ncols = nvars + 1;
-  data.terminals = make_terminals(nvars);
+  data.columns.resize(nvars);
   for (int i = 0; i < nrows; ++i) {
-    std::vector<double> row;
-    for (int k = 0; k < nvars; ++k) row.push_back(std::sin(1.3 * i + k) + k);
-    data.target.push_back(row[0] + std::cos(2.1 * i));
-    data.rows.push_back(row);
+    for (int k = 0; k < nvars; ++k) {
+      data.columns[k].push_back(std::sin(1.3 * i + k) + k);
+    }
+    data.target.push_back(data.columns[0][i] + std::cos(2.1 * i));
   }
   return data;
 }
@@ -41,18 +42,20 @@ TEST(AppendVariableTest, StoresTheScaledFormulaOnEveryRow) {
   append_variable(data, record, "ACDELQRS", "+*-/^");
 
   EXPECT_EQ(data.nvars, 4);
-  EXPECT_EQ(data.terminals, "abcd");
+  ASSERT_EQ(data.columns.size(), 4u);
+  EXPECT_EQ(std::vector<std::vector<double>>(data.columns.begin(),
+                                             data.columns.begin() + 3),
+            before.columns);
+  EXPECT_EQ(data.target, before.target);
   const et_ptr tree =
       build_et("*+Qabca", 7, "abc", "ACDELQRS", "+*-/^", nullptr);
+  ASSERT_EQ(data.columns[3].size(), 12u);
   for (int i = 0; i < data.nrows; ++i) {
     SCOPED_TRACE(i);
-    const auto& row = data.rows[i];
-    ASSERT_EQ(row.size(), 4u);
-    EXPECT_EQ(std::vector<double>(row.begin(), row.begin() + 3),
-              before.rows[i]);
-    const double expected =
-        1.5 * eval_etnode(tree.get(), "abc", before.rows[i].data()) + -0.25;
-    EXPECT_EQ(row[3], expected);
+    const double row[] = {before.columns[0][i], before.columns[1][i],
+                          before.columns[2][i]};
+    const double expected = 1.5 * eval_etnode(tree.get(), "abc", row) + -0.25;
+    EXPECT_EQ(data.columns[3][i], expected);
   }
 }
 

@@ -86,9 +86,10 @@ bool same_value(double a, double b) {
 std::string hex_rows(const dataset& data) {
   std::string text;
   char buffer[64];
-  for (const auto& row : data.rows) {
-    for (std::size_t k = 0; k < row.size(); ++k) {
-      std::snprintf(buffer, sizeof buffer, "%s%a", k ? " " : "", row[k]);
+  for (int i = 0; i < data.nrows; ++i) {
+    for (std::size_t k = 0; k < data.columns.size(); ++k) {
+      std::snprintf(buffer, sizeof buffer, "%s%a", k ? " " : "",
+                    data.columns[k][i]);
       text += buffer;
     }
     text += "\n";

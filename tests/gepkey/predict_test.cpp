@@ -88,7 +88,7 @@ TEST(PredictTest, AllReproducesTheColumnsTheRunAppended) {
       ASSERT_EQ(static_cast<int>(fields.size()), 1 + data.nvars);
       differing += !same_value(number(fields[0]), data.target[i]);
       for (int k = 0; k < data.nvars; ++k) {
-        differing += !same_value(number(fields[1 + k]), data.rows[i][k]);
+        differing += !same_value(number(fields[1 + k]), data.columns[k][i]);
       }
     }
     EXPECT_EQ(differing, 0);
