@@ -11,8 +11,8 @@
 #include "evolve/interrupt.h"
 #include "evolve/run_memory.h"
 #include "expr/limits.h"
-#include "front/append_variable.h"
 #include "front/exit_status.h"
+#include "keychain/append_variable.h"
 #include "keychain/key_file.h"
 #include "keychain/keychain.h"
 

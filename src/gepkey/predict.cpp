@@ -1,9 +1,9 @@
 #include "gepkey/predict.h"
 
-#include "front/append_variable.h"
 #include "gepkey/messages.h"
 #include "gepkey/model_data.h"
 #include "gepkey/score.h"
+#include "keychain/append_variable.h"
 
 namespace gepfit {
 namespace {
@@ -71,10 +71,8 @@ int run_predict(const predict_options& options,
     print_error(err, options.data_path + ": no rows to score");
     return k_gepkey_failure;
   }
-  for (const key_record& record : model->key.records) {
-    append_variable(*data, record, model->functions1.c_str(),
-                    model->functions2.c_str());
-  }
+  apply_records(*data, model->key.records, model->functions1.c_str(),
+                model->functions2.c_str());
   if (options.all) {
     print_columns(*data, !options.no_target, model->initial_nvars(), out);
   } else if (options.score) {

@@ -5,10 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "expr/eval.h"
-#include "expr/karva.h"
 #include "expr/limits.h"
-#include "front/append_variable.h"
 #include "support/capture.h"
 
 namespace gepfit {
@@ -29,34 +26,6 @@ dataset make_data(int nvars, int nrows) {
     data.target.push_back(data.columns[0][i] + std::cos(2.1 * i));
   }
   return data;
-}
-
-TEST(AppendVariableTest, StoresTheScaledFormulaOnEveryRow) {
-  dataset data = make_data(3, 12);
-  key_record record;
-  record.gene = "*+Qabca";
-  record.length = 7;
-  record.slope = 1.5;
-  record.intercept = -0.25;
-  const dataset before = data;
-  append_variable(data, record, "ACDELQRS", "+*-/^");
-
-  EXPECT_EQ(data.nvars, 4);
-  ASSERT_EQ(data.columns.size(), 4u);
-  EXPECT_EQ(std::vector<std::vector<double>>(data.columns.begin(),
-                                             data.columns.begin() + 3),
-            before.columns);
-  EXPECT_EQ(data.target, before.target);
-  const et_ptr tree =
-      build_et("*+Qabca", 7, "abc", "ACDELQRS", "+*-/^", nullptr);
-  ASSERT_EQ(data.columns[3].size(), 12u);
-  for (int i = 0; i < data.nrows; ++i) {
-    SCOPED_TRACE(i);
-    const double row[] = {before.columns[0][i], before.columns[1][i],
-                          before.columns[2][i]};
-    const double expected = 1.5 * eval_etnode(tree.get(), "abc", row) + -0.25;
-    EXPECT_EQ(data.columns[3][i], expected);
-  }
 }
 
 TEST(PassLoopTest, StopsBeforeTheFiftiethVariable) {

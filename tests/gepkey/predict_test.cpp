@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "front/append_variable.h"
+#include "keychain/append_variable.h"
 #include "keychain/key_file_reader.h"
 
 namespace gepfit::testing {

@@ -1,5 +1,7 @@
-#ifndef GEPFIT_FRONT_APPEND_VARIABLE_H_
-#define GEPFIT_FRONT_APPEND_VARIABLE_H_
+#ifndef GEPFIT_KEYCHAIN_APPEND_VARIABLE_H_
+#define GEPFIT_KEYCHAIN_APPEND_VARIABLE_H_
+
+#include <vector>
 
 #include "data/dataset.h"
 #include "expr/key_record.h"
@@ -15,6 +17,13 @@ void append_variable(dataset& data,
                      const char* functions1,
                      const char* functions2);
 
+// Appends one variable per record, in order: the model of a run applied
+// to `data`, computed as the run computed it.
+void apply_records(dataset& data,
+                   const std::vector<key_record>& records,
+                   const char* functions1,
+                   const char* functions2);
+
 }  // namespace gepfit
 
-#endif  // GEPFIT_FRONT_APPEND_VARIABLE_H_
+#endif  // GEPFIT_KEYCHAIN_APPEND_VARIABLE_H_

@@ -1,4 +1,4 @@
-#include "front/append_variable.h"
+#include "keychain/append_variable.h"
 
 #include <limits>
 #include <string>
@@ -30,6 +30,15 @@ void append_variable(dataset& data,
   }
   data.columns.push_back(std::move(column));
   data.nvars += 1;
+}
+
+void apply_records(dataset& data,
+                   const std::vector<key_record>& records,
+                   const char* functions1,
+                   const char* functions2) {
+  for (const key_record& record : records) {
+    append_variable(data, record, functions1, functions2);
+  }
 }
 
 }  // namespace gepfit
