@@ -105,7 +105,7 @@ std::optional<dataset> table_reader::read_rows() {
   dataset data;
   data.has_header = head_.has_header;
   data.ncols = head_.ncols;
-  data.names = std::move(head_.names);
+  data.names = head_.names;
   data.nvars = nvars();
   data.columns.resize(static_cast<std::size_t>(data.nvars));
   if (!read_observations(data)) return std::nullopt;
