@@ -13,18 +13,20 @@
 
 namespace gepfit::bench {
 
-synthetic_data::synthetic_data(int nrows) {
+synthetic_data::synthetic_data(int nrows) : columns(5) {
   for (int i = 0; i < nrows; ++i) {
-    std::vector<double> row;
-    for (int k = 0; k < 5; ++k) row.push_back(std::sin(0.7 * i + k) * (k + 1));
-    target.push_back(row[0] * row[1] + std::sin(row[2]));
-    rows.push_back(row);
+    for (int k = 0; k < 5; ++k) {
+      columns[k].push_back(std::sin(0.7 * i + k) * (k + 1));
+    }
+    target.push_back(columns[0][i] * columns[1][i] + std::sin(columns[2][i]));
   }
+  for (const auto& column : columns) column_list.push_back(column.data());
   tss = gsl_stats_tss(target.data(), 1, target.size());
 }
 
 pass_data synthetic_data::view() const {
-  return {"abcde", &rows, target.data(), static_cast<int>(rows.size()), 5};
+  return {"abcde", column_list.data(), target.data(),
+          static_cast<int>(target.size()), 5};
 }
 
 const synthetic_data& data_of(int nrows) {

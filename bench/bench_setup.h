@@ -16,11 +16,14 @@ namespace gepfit::bench {
 
 // A fixed synthetic data set of 5 inputs, target x0 * x1 + sin(x2).
 struct synthetic_data {
-  std::vector<std::vector<double>> rows;
+  std::vector<std::vector<double>> columns;
+  std::vector<const double*> column_list;  // points to each of `columns`
   std::vector<double> target;
   double tss = 0.0;
 
   explicit synthetic_data(int nrows);
+  synthetic_data(const synthetic_data&) = delete;
+  synthetic_data& operator=(const synthetic_data&) = delete;
   pass_data view() const;
 };
 

@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "bench_setup.h"
-#include "front/loader.h"
+#include "data/table_reader.h"
 
 namespace gepfit::bench {
 namespace {
@@ -66,22 +67,20 @@ void reset_peak() {
 
 void run_load(benchmark::State& state) {
   static const data_file file;
-  run_settings settings = default_settings();
-  settings.has_infile = true;
-  settings.infile = file.path();
-  settings.max_rows = k_load_rows;
-  std::FILE* sink = std::fopen("/dev/null", "w+");
+  table_options options;
+  options.max_rows = k_load_rows;
   double peak = 0.0, before = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     reset_peak();
     before = status_mb("VmRSS");
     state.ResumeTiming();
-    const auto data = load_dataset(settings, sink, sink);
+    table_reader reader(file.path(), options);
+    std::optional<dataset> data;
+    if (reader.status().ok()) data = reader.read_rows();
     if (!data || data->nrows != k_load_rows) state.SkipWithError("not loaded");
     peak = status_mb("VmHWM");
   }
-  std::fclose(sink);
   state.SetBytesProcessed(state.iterations() * file.bytes());
   state.counters["peak_MB"] = peak;
   state.counters["growth_MB"] = peak - before;

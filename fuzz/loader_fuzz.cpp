@@ -1,14 +1,46 @@
 // Any bytes as a data file, with any -v and -n, and any answers to the
-// question about extra columns.
+// question about extra columns; the same file read whole, as gepkey reads
+// it, with the same limits.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "data/table_reader.h"
 #include "front/loader.h"
 #include "front/run_settings.h"
 #include "fuzz/fuzz_support.h"
+
+namespace {
+
+// Every column holds one value per row, and no limit is passed.
+void check_shape(const gepfit::dataset& data,
+                 const gepfit::table_options& options) {
+  if (data.nvars > options.max_inputs || data.nrows > options.max_rows ||
+      data.columns.size() != static_cast<std::size_t>(data.nvars) ||
+      data.target.size() != static_cast<std::size_t>(data.nrows)) {
+    std::abort();
+  }
+  for (const auto& column : data.columns) {
+    if (column.size() != data.target.size()) std::abort();
+  }
+}
+
+void read_whole(const std::string& path, const gepfit::run_settings& s) {
+  gepfit::table_options options;
+  options.max_inputs = s.max_vars;
+  options.max_rows = s.max_rows;
+  options.whole = true;
+  gepfit::table_reader reader(path, options);
+  if (!reader.status().ok()) return;
+  const std::optional<gepfit::dataset> data = reader.read_rows();
+  if (data) check_shape(*data, options);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
@@ -34,5 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (answers_in == nullptr) return 0;
   load_dataset(settings, answers_in, fuzzing::null_stream());
   std::fclose(answers_in);
+  read_whole(path, settings);
   return 0;
 }

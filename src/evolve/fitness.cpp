@@ -36,6 +36,7 @@ fit_record score_chromosome(const char* gene,
                             const char* functions1,
                             const char* functions2,
                             const pass_data& data,
+                            std::vector<double>& row,
                             std::vector<double>& output) {
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   et_ptr tree = build_et(gene, gene_length, data.terminals, functions1,
@@ -43,9 +44,10 @@ fit_record score_chromosome(const char* gene,
   // Genes that follow the layout always decode; a gene that does not is
   // scored NaN rather than evaluated.
   if (!tree) return {nan, nan, nan, index};
-  const auto& rows = *data.rows;
+  row.resize(static_cast<std::size_t>(data.nvars));
   for (int j = 0; j < data.nrows; ++j) {
-    output[j] = eval_etnode(tree.get(), data.terminals, rows[j].data());
+    for (int k = 0; k < data.nvars; ++k) row[k] = data.columns[k][j];
+    output[j] = eval_etnode(tree.get(), data.terminals, row.data());
   }
   return fit_outputs(output.data(), data, tss, index);
 }
@@ -61,11 +63,12 @@ void evaluate_population(double tss,
   const int gene_length = static_cast<int>(pop.gene_length());
 #pragma omp parallel
   {
+    std::vector<double> row(static_cast<std::size_t>(data.nvars));
     std::vector<double> output(static_cast<std::size_t>(data.nrows));
 #pragma omp for schedule(static)
     for (int i = 0; i < popsize; ++i) {
       fits[i] = score_chromosome(pop.chromosome(i), gene_length, i, tss,
-                                 functions1, functions2, data, output);
+                                 functions1, functions2, data, row, output);
       pop.rsquare[i] = fits[i].rsquare;
     }
   }

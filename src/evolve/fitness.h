@@ -30,8 +30,10 @@ fit_record fit_outputs(const double* x,
 
 // The reference scoring of one chromosome: decode with build_et, evaluate
 // the tree row by row with eval_etnode into `output` (data.nrows values),
-// fit. A gene without a tree scores NaN. The fast path must match it bit
-// for bit.
+// fit. Each row's inputs are gathered from the columns into `row`, which is
+// grown to data.nvars values if it is shorter: pass the same one for every
+// chromosome. A gene without a tree scores NaN and reads no row. The fast
+// path must match it bit for bit.
 fit_record score_chromosome(const char* gene,
                             int gene_length,
                             int index,
@@ -39,6 +41,7 @@ fit_record score_chromosome(const char* gene,
                             const char* functions1,
                             const char* functions2,
                             const pass_data& data,
+                            std::vector<double>& row,
                             std::vector<double>& output);
 
 // Scores every individual of pop.current in one parallel loop (static

@@ -49,7 +49,6 @@ fitness_evaluator::fitness_evaluator(const pass_data& data,
       tss_(tss),
       gene_length_(gene_length),
       classes_(data.terminals, functions1, functions2),
-      columns_(*data.rows, data.nvars),
       jobs_(static_cast<std::size_t>(popsize)),
       done_(static_cast<std::size_t>(popsize)),
       job_of_(static_cast<std::size_t>(popsize)),
@@ -135,14 +134,15 @@ orf_score fitness_evaluator::score_job(const char* gene,
   flat_scratch& scratch = scratch_[thread];
   fit_record fit;
   if (orf_length == 0) {
-    // No tree: the reference reports the decoding failure and scores it.
+    // No tree: the reference reports the decoding failure and scores it,
+    // reading no row.
+    std::vector<double> no_row;
     fit = score_chromosome(gene, gene_length_, 0, tss_, functions1_,
-                           functions2_, data_, scratch.output_vector());
+                           functions2_, data_, no_row, scratch.output_vector());
   } else {
     flat_program& program = programs_[thread];
     decode_flat(gene, orf_length, classes_, program);
-    fit =
-        fit_outputs(evaluate_flat(program, columns_, scratch), data_, tss_, 0);
+    fit = fit_outputs(evaluate_flat(program, data_, scratch), data_, tss_, 0);
   }
   return {fit.rsquare, fit.intercept, fit.slope};
 }

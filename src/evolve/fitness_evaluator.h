@@ -16,15 +16,15 @@ namespace gepfit {
 
 // The fast path of fitness evaluation for one pass. Gives every individual
 // the fit_record that evaluate_population gives it, bit for bit, but
-// evaluates each open reading frame as a flat program over blocks of
-// column-major rows, and scores each distinct frame of a generation once;
-// with score reuse on, frames scored in earlier generations of the pass
-// cost a look-up.
+// evaluates each open reading frame as a flat program over blocks of rows
+// of the input columns, read in place, and scores each distinct frame of a
+// generation once; with score reuse on, frames scored in earlier
+// generations of the pass cost a look-up.
 //
-// Owns the column copy of the inputs, one scratch per thread and the score
-// cache, all allocated when the pass starts (scratch for threads beyond
-// `threads` when a team first has them). `data`, the symbol strings and the
-// target must outlive the evaluator and stay unchanged.
+// Owns one scratch per thread and the score cache, all allocated when the
+// pass starts (scratch for threads beyond `threads` when a team first has
+// them). The columns and target that `data` points to, its column list
+// and the symbol strings must outlive the evaluator and stay unchanged.
 class fitness_evaluator {
  public:
   fitness_evaluator(const pass_data& data,
@@ -64,7 +64,6 @@ class fitness_evaluator {
   double tss_;
   int gene_length_;
   symbol_classes classes_;
-  column_data columns_;
   std::optional<score_cache> cache_;  // none when scores are not reused
 
   std::vector<job> jobs_;               // this generation's frames to score

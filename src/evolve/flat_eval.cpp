@@ -22,10 +22,10 @@ int block_rows_for(int max_slots) {
 // Where node i's values on the current block are: a terminal reads its
 // column, a function node its slot.
 const double* values_of(const flat_node& node,
-                        const column_data& data,
+                        const pass_data& data,
                         flat_scratch& scratch,
                         int begin) {
-  if (node.arity == 0) return data.column(node.column) + begin;
+  if (node.arity == 0) return data.columns[node.column] + begin;
   return scratch.slot(node.slot);
 }
 
@@ -33,7 +33,7 @@ const double* values_of(const flat_node& node,
 // first, so that every argument is ready before its node; the root's values
 // go to `root_out`.
 void evaluate_block(const flat_program& program,
-                    const column_data& data,
+                    const pass_data& data,
                     flat_scratch& scratch,
                     int begin,
                     int n,
@@ -52,17 +52,6 @@ void evaluate_block(const flat_program& program,
 
 }  // namespace
 
-column_data::column_data(const std::vector<std::vector<double>>& rows,
-                         int nvars)
-    : nrows_(static_cast<int>(rows.size())),
-      values_(static_cast<std::size_t>(nvars) * rows.size()) {
-  for (int j = 0; j < nrows_; ++j) {
-    for (int k = 0; k < nvars; ++k) {
-      values_[static_cast<std::size_t>(k) * nrows_ + j] = rows[j][k];
-    }
-  }
-}
-
 flat_scratch::flat_scratch(int max_slots, int nrows)
     : max_slots_(std::max(max_slots, 0)),
       block_rows_(block_rows_for(max_slots)),
@@ -76,13 +65,13 @@ double flat_scratch::bytes(int max_slots, int nrows) {
 }
 
 const double* evaluate_flat(const flat_program& program,
-                            const column_data& data,
+                            const pass_data& data,
                             flat_scratch& scratch) {
   assert(program.slots <= scratch.max_slots());
   const flat_node& root = program.nodes[0];
-  if (root.arity == 0) return data.column(root.column);
+  if (root.arity == 0) return data.columns[root.column];
   double* output = scratch.output();
-  const int nrows = data.nrows();
+  const int nrows = data.nrows;
   for (int begin = 0; begin < nrows; begin += scratch.block_rows()) {
     const int n = std::min(scratch.block_rows(), nrows - begin);
     evaluate_block(program, data, scratch, begin, n, output + begin);

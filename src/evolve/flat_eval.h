@@ -4,25 +4,9 @@
 #include <vector>
 
 #include "evolve/flat_program.h"
+#include "evolve/pass_data.h"
 
 namespace gepfit {
-
-// The input rows of a pass copied column by column, so that a node reads
-// one variable over a block of rows from consecutive doubles.
-class column_data {
- public:
-  // `rows` holds nrows rows of at least nvars values.
-  column_data(const std::vector<std::vector<double>>& rows, int nvars);
-
-  int nrows() const { return nrows_; }
-  const double* column(int k) const {
-    return values_.data() + static_cast<std::size_t>(k) * nrows_;
-  }
-
- private:
-  int nrows_;
-  std::vector<double> values_;
-};
 
 // One thread's working memory for the flat evaluator: a block of values for
 // each function node below the root, a block of zeros for the missing
@@ -54,11 +38,12 @@ class flat_scratch {
 };
 
 // The values of `program` on every row of `data`, the same bits that
-// eval_etnode gives for the decoded tree row by row. Points into `data` when
-// the root is a terminal, otherwise into scratch.output(); valid until the
-// scratch is used again. Allocates nothing.
+// eval_etnode gives for the decoded tree row by row; a terminal reads its
+// column in place. Points into the column when the root is a terminal,
+// otherwise into scratch.output(); valid until the scratch is used again.
+// Allocates nothing.
 const double* evaluate_flat(const flat_program& program,
-                            const column_data& data,
+                            const pass_data& data,
                             flat_scratch& scratch);
 
 }  // namespace gepfit

@@ -1,15 +1,14 @@
 #ifndef GEPFIT_EVOLVE_PASS_DATA_H_
 #define GEPFIT_EVOLVE_PASS_DATA_H_
 
-#include <vector>
-
 namespace gepfit {
 
-// The observations one pass works on, read-only during the pass: nrows rows
-// of nvars inputs (element k of a row is terminal k) and the target column.
+// The observations one pass works on, read in place and unchanged during
+// the pass: nvars input columns of nrows values (column k is terminal k)
+// and the target column. Owns nothing.
 struct pass_data {
-  const char* terminals = "";  // one letter per input variable
-  const std::vector<std::vector<double>>* rows = nullptr;
+  const char* terminals = "";              // one letter per input variable
+  const double* const* columns = nullptr;  // nvars pointers to the columns
   const double* target = nullptr;
   int nrows = 0;
   int nvars = 0;

@@ -17,15 +17,11 @@ namespace {
 
 // The program, its libraries and the runtime's pools before any data.
 constexpr double k_program_bytes = 16 << 20;
-// A vector's own fields and the heap's header of its block.
-constexpr double k_block_overhead = 40;
 
-double rows_bytes(const run_size& s) {
-  const double value = sizeof(double);
-  // A row's capacity may double when the pass loop appends to it; the
-  // evaluator keeps a column copy; the target and one appended column.
-  const double row = 2 * s.nvars * value + k_block_overhead;
-  return s.nrows * (row + s.nvars * value + 2 * value);
+// The target and every input column, appended ones included, one value
+// per row: the evaluators read the columns in place.
+double dataset_bytes(const run_size& s) {
+  return s.nrows * (s.nvars + 1) * sizeof(double);
 }
 
 }  // namespace
@@ -44,7 +40,7 @@ double run_memory_bytes(const run_size& s) {
   const double thread =
       flat_scratch::bytes(length - 1, static_cast<int>(s.nrows)) +
       gene_length * sizeof(flat_node);
-  return k_program_bytes + rows_bytes(s) + s.popsize * individual + cache +
+  return k_program_bytes + dataset_bytes(s) + s.popsize * individual + cache +
          thread_team_size(s.threads, s.popsize) * thread;
 }
 

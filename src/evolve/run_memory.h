@@ -12,12 +12,12 @@ struct run_size {
   double threads = 0;  // as asked for; the team is capped (thread_team.h)
 };
 
-// The bytes a run holds at its peak: the dataset (rows as the pass loop
-// grows them and their column copy), two generations of chromosomes and
-// every per-individual array of a generation (scores, fit records, the
-// sort's buffer, the evaluator's job lists), the score cache and each
-// thread's program and scratch, plus the program itself. Infinite when a
-// gene would be longer than an int can count.
+// The bytes a run holds at its peak: the dataset (the target and the
+// input columns, those the passes append included), two generations of
+// chromosomes and every per-individual array of a generation (scores, fit
+// records, the sort's buffer, the evaluator's job lists), the score cache
+// and each thread's program and scratch, plus the program itself.
+// Infinite when a gene would be longer than an int can count.
 double run_memory_bytes(const run_size& size);
 
 // Whether the machine can give `bytes`: no more than its physical memory

@@ -3,33 +3,31 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
-#include "front/dataset.h"
+#include "data/dataset.h"
+#include "data/read_status.h"
 #include "front/run_settings.h"
 
 namespace gepfit {
 
-// Reads settings.infile (has_infile must be set) into a dataset: detects a header, settles the
-// number of input variables (asking y/n on `out`, answered from
-// `answers_in`, when the file has more than max_vars input columns), reads
-// up to max_rows observations, then prints the reading report and the
-// echo of the first rows on `out`. The file is read once from start to
-// end, so it may be a pipe. Returns nothing after printing the message of
-// a failure: a file that cannot be opened or read, an empty file, a first
-// line without a field, or the answer no. A line short of a row ends the
-// observations silently.
+// Reads settings.infile (has_infile must be set) into a dataset: detects a
+// header, settles the number of input variables (asking y/n on `out`,
+// answered from `answers_in`, when the file has more than max_vars input
+// columns), reads up to max_rows observations, then prints the reading
+// report and the echo of the first rows on `out`. The file is read once
+// from start to end, so it may be a pipe. Returns nothing after printing
+// the message of a failure: a file that cannot be opened or read, an empty
+// file, a first line without a field, or the answer no. A line short of a
+// row ends the observations silently.
 std::optional<dataset> load_dataset(const run_settings& settings,
                                     std::FILE* answers_in,
                                     std::FILE* out);
 
-// The same reading for a program that applies a fitted model to a file:
-// no question (the first max_vars input columns are taken when the file
-// has more), no report and no echo, and no row is dropped: a line short of
-// a row with data after it is a failure, reported with its line number.
-// Returns nothing after printing the message of a failure, the same
-// messages as load_dataset, on `errors`.
-std::optional<dataset> load_dataset_quietly(const run_settings& settings,
-                                            std::FILE* errors);
+// Prints gepfit's message for a failed reading of the data file `path`.
+void print_read_failure(const read_status& status,
+                        const std::string& path,
+                        std::FILE* out);
 
 }  // namespace gepfit
 

@@ -6,15 +6,18 @@
 #include <algorithm>
 #include <ctime>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "evolve/evolve.h"
 #include "evolve/interrupt.h"
 #include "evolve/run_memory.h"
-#include "front/append_variable.h"
+#include "expr/limits.h"
 #include "front/console_report.h"
 #include "front/exit_status.h"
 #include "front/progress_line.h"
 #include "front/run_record.h"
+#include "keychain/append_variable.h"
 #include "keychain/keychain.h"
 
 namespace gepfit {
@@ -50,10 +53,26 @@ bool run_fits_in_memory(const run_settings& s, const dataset& data) {
   return memory_suffices(run_memory_bytes(size));
 }
 
-pass_data data_for_pass(const dataset& data) {
-  return {data.terminals.c_str(), &data.rows, data.target.data(), data.nrows,
-          data.nvars};
-}
+// What a pass reads of the dataset: its columns in place, through a list
+// of pointers to them, and the letters that name them. Valid while the
+// dataset is unchanged.
+class pass_view {
+ public:
+  explicit pass_view(const dataset& data)
+      : data_(data), terminals_(make_terminals(data.nvars)) {
+    for (const auto& column : data.columns) columns_.push_back(column.data());
+  }
+
+  pass_data get() const {
+    return {terminals_.c_str(), columns_.data(), data_.target.data(),
+            data_.nrows, data_.nvars};
+  }
+
+ private:
+  const dataset& data_;
+  std::string terminals_;
+  std::vector<const double*> columns_;
+};
 
 // How the loop of passes ended.
 struct loop_outcome {
@@ -83,8 +102,8 @@ loop_outcome run_loop(const run_settings& settings,
       outcome.end = run_end::variable_limit;
       break;
     }
-    const int improvements =
-        evolve(pass, data_for_pass(data), best, rng, report);
+    const pass_view view(data);
+    const int improvements = evolve(pass, view.get(), best, rng, report);
     chain.append(best);
     if (improvements == 0 || best_r2 > best.rsquare) {
       std::fprintf(out, "Cannot do better! Quit at round %d.\n", pass_no);
@@ -101,8 +120,8 @@ loop_outcome run_loop(const run_settings& settings,
     best_r2 = best.rsquare;
     append_variable(data, best, pass.functions1, pass.functions2);
     std::fprintf(out, "Round %d: new variable %c = %f * %s + (%f) appended. \n",
-                 pass_no, data.terminals.back(), best.slope, best.gene.c_str(),
-                 best.intercept);
+                 pass_no, terminal_letter(data.nvars - 1), best.slope,
+                 best.gene.c_str(), best.intercept);
     ++pass_no;
     if (interrupt_requested()) {
       std::fprintf(out, "Interrupted. Quit at round %d.\n", pass_no - 1);

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "front/dataset.h"
+#include "data/dataset.h"
 #include "front/run_settings.h"
 
 namespace gepfit {

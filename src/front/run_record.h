@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "front/dataset.h"
+#include "data/dataset.h"
 #include "front/run_settings.h"
 #include "keychain/keychain.h"
 #include "keychain/run_summary.h"

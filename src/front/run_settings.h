@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "data/fields.h"
 #include "evolve/evolve.h"
 #include "expr/limits.h"
 
@@ -30,7 +31,7 @@ struct run_settings {
   std::string infile;   // first positional argument ("" for a lone '-')
   bool has_outfile = false;
   std::string outfile;  // second positional argument
-  std::string delimiters = " \t,;";
+  std::string delimiters = k_field_delimiters;
   // How the passes score their generations; every path gives the same
   // run, and tests compare them.
   fitness_path fitness = fitness_path::flat_reusing;

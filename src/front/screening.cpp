@@ -3,8 +3,6 @@
 #include <gsl/gsl_fit.h>
 #include <gsl/gsl_statistics_double.h>
 
-#include <vector>
-
 #include "expr/limits.h"
 
 namespace gepfit {
@@ -31,16 +29,14 @@ std::optional<single_fit> screen_variables(const run_settings& s,
                                            std::FILE* out) {
   const std::size_t n = static_cast<std::size_t>(data.nrows);
   const double tss = gsl_stats_tss(data.target.data(), 1, n);
-  std::vector<double> column(n);
   // Only a strictly greater value replaces the best, so a NaN never wins,
   // a tie keeps the earlier letter, and equalling the target is not enough.
   single_fit best{s.r2_target};
   std::fprintf(out, "R-square of each input variable:\n");
   for (int k = 0; k < data.nvars; ++k) {
-    for (std::size_t i = 0; i < n; ++i) column[i] = data.rows[i][k];
     double c0, c1, cov00, cov01, cov11, sumsq;
-    gsl_fit_linear(column.data(), 1, data.target.data(), 1, n, &c0, &c1, &cov00,
-                   &cov01, &cov11, &sumsq);
+    gsl_fit_linear(data.columns[k].data(), 1, data.target.data(), 1, n, &c0,
+                   &c1, &cov00, &cov01, &cov11, &sumsq);
     const double rsquare = 1 - sumsq / tss;
     const char letter = terminal_letter(k);
     std::fprintf(out, "%c: %.3f ", letter, rsquare);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "front/dataset.h"
+#include "data/dataset.h"
 #include "front/run_settings.h"
 
 namespace gepfit {

@@ -1,7 +1,5 @@
 #include "gepkey/input_names.h"
 
-#include <climits>
-
 #include "gepkey/key_model.h"
 #include "gepkey/messages.h"
 #include "gepkey/model_data.h"
@@ -43,12 +41,10 @@ std::optional<std::vector<std::string>> listed_names(const std::string& list,
 std::optional<std::vector<std::string>> header_names(const std::string& path,
                                                      int ninputs,
                                                      std::FILE* err) {
-  run_settings settings = default_settings();
-  settings.has_infile = true;
-  settings.infile = path;
-  settings.max_vars = INT_MAX;
-  settings.max_rows = 0;
-  const std::optional<dataset> data = load_data_quietly(settings, err);
+  table_options options;
+  options.max_rows = 0;
+  options.whole = true;
+  const std::optional<dataset> data = read_data(path, options, err);
   if (!data) return std::nullopt;
   if (!data->has_header) {
     print_error(err, path + ": the first line is not a header");

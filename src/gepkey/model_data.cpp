@@ -1,51 +1,50 @@
 #include "gepkey/model_data.h"
 
-#include <climits>
-#include <cstdlib>
-#include <memory>
+#include <utility>
 
-#include "front/loader.h"
 #include "gepkey/messages.h"
 
 namespace gepfit {
 namespace {
 
-struct memstream {
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* file = open_memstream(&text, &size);
-  ~memstream() {
-    if (file != nullptr) std::fclose(file);
-    std::free(text);
+// gepfit's words for a reading that failed, as a gepkey error.
+std::string read_failure_text(const read_status& status,
+                              const std::string& path) {
+  switch (status.problem) {
+    case read_problem::none:
+      break;
+    case read_problem::cannot_open:
+      return format_text("Cannot open file %s for reading.", path.c_str());
+    case read_problem::read_error:
+      return format_text("Error reading file %s.", path.c_str());
+    case read_problem::empty:
+      return format_text("The input file %s is empty.", path.c_str());
+    case read_problem::no_field:
+      return "The first line of the input file does not look right.";
+    case read_problem::short_line:
+      return format_text("Line %d of %s has fewer than %d fields.", status.line,
+                         path.c_str(), status.fields);
   }
-  // What was written, without the final newline.
-  std::string contents() {
-    std::fflush(file);
-    std::string written(text, size);
-    if (!written.empty() && written.back() == '\n') written.pop_back();
-    return written;
-  }
-};
+  return "";
+}
 
 // The first column, read as the target, becomes input a.
 void take_target_as_input(dataset& data) {
-  for (int i = 0; i < data.nrows; ++i) {
-    data.rows[i].insert(data.rows[i].begin(), data.target[i]);
-  }
+  data.columns.insert(data.columns.begin(), std::move(data.target));
   data.target.clear();
   data.nvars += 1;
-  data.terminals = make_terminals(data.nvars);
   if (data.has_header) data.names.insert(data.names.begin(), "");
 }
 
 }  // namespace
 
-std::optional<dataset> load_data_quietly(const run_settings& settings,
-                                         std::FILE* err) {
-  memstream messages;
-  if (messages.file == nullptr) return load_dataset_quietly(settings, err);
-  std::optional<dataset> data = load_dataset_quietly(settings, messages.file);
-  if (!data) print_error(err, messages.contents());
+std::optional<dataset> read_data(const std::string& path,
+                                 const table_options& options,
+                                 std::FILE* err) {
+  table_reader reader(path, options);
+  std::optional<dataset> data;
+  if (reader.status().ok()) data = reader.read_rows();
+  if (!data) print_error(err, read_failure_text(reader.status(), path));
   return data;
 }
 
@@ -53,12 +52,10 @@ std::optional<dataset> load_model_data(const std::string& path,
                                        int ninputs,
                                        bool has_target,
                                        std::FILE* err) {
-  run_settings settings = default_settings();
-  settings.has_infile = true;
-  settings.infile = path;
-  settings.max_rows = INT_MAX;
-  settings.max_vars = has_target ? ninputs : ninputs - 1;
-  std::optional<dataset> data = load_data_quietly(settings, err);
+  table_options options;
+  options.max_inputs = has_target ? ninputs : ninputs - 1;
+  options.whole = true;
+  std::optional<dataset> data = read_data(path, options, err);
   if (!data) return std::nullopt;
   if (!has_target) take_target_as_input(*data);
   if (data->nvars < ninputs) {

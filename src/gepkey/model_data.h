@@ -5,18 +5,22 @@
 #include <optional>
 #include <string>
 
-#include "front/dataset.h"
-#include "front/run_settings.h"
+#include "data/dataset.h"
+#include "data/table_reader.h"
 
 namespace gepfit {
 
-// Loads a data file with gepfit's rules and without a word on success;
-// a failure's message, gepfit's own, goes to `err` as a gepkey error.
-std::optional<dataset> load_data_quietly(const run_settings& settings,
-                                         std::FILE* err);
+// Reads the data file `path` with gepfit's rules, never asking: when the
+// file has more input columns than options.max_inputs, the first ones are
+// taken. Says nothing on success; prints why it cannot read the file on
+// `err` and returns nothing.
+std::optional<dataset> read_data(const std::string& path,
+                                 const table_options& options,
+                                 std::FILE* err);
 
 // The rows a model with `ninputs` inputs is applied to, read with
-// gepfit's rules from every row of the file. With `has_target` the first
+// gepfit's rules from every row of the file: a line short of a row is an
+// error unless only blank lines follow it. With `has_target` the first
 // column is the target and the next ninputs are the inputs; without it
 // the first ninputs columns are the inputs, `target` stays empty and
 // names[0] is "" so that names[1 + k] still names input k. Columns past

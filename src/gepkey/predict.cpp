@@ -1,11 +1,9 @@
 #include "gepkey/predict.h"
 
-#include <vector>
-
-#include "front/append_variable.h"
 #include "gepkey/messages.h"
 #include "gepkey/model_data.h"
 #include "gepkey/score.h"
+#include "keychain/append_variable.h"
 
 namespace gepfit {
 namespace {
@@ -47,16 +45,10 @@ void print_columns(const dataset& data,
     }
     for (int k = 0; k < data.nvars; ++k) {
       if (k > 0) std::fputc(',', out);
-      print_value(out, data.rows[i][k]);
+      print_value(out, data.columns[k][i]);
     }
     std::fputc('\n', out);
   }
-}
-
-std::vector<double> last_column(const dataset& data) {
-  std::vector<double> column;
-  for (const auto& row : data.rows) column.push_back(row.back());
-  return column;
 }
 
 }  // namespace
@@ -79,16 +71,14 @@ int run_predict(const predict_options& options,
     print_error(err, options.data_path + ": no rows to score");
     return k_gepkey_failure;
   }
-  for (const key_record& record : model->key.records) {
-    append_variable(*data, record, model->functions1.c_str(),
-                    model->functions2.c_str());
-  }
+  apply_records(*data, model->key.records, model->functions1.c_str(),
+                model->functions2.c_str());
   if (options.all) {
     print_columns(*data, !options.no_target, model->initial_nvars(), out);
   } else if (options.score) {
-    print_score(score_of(data->target, last_column(*data)), out);
+    print_score(score_of(data->target, data->columns.back()), out);
   } else {
-    for (double value : last_column(*data)) {
+    for (double value : data->columns.back()) {
       print_value(out, value);
       std::fputc('\n', out);
     }

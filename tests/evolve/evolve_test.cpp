@@ -96,8 +96,8 @@ TEST(EvolveTest, RecordsTheBestAsItsOpenReadingFrame) {
   ASSERT_TRUE(tree);
   EXPECT_EQ(used, run.best.length);
   std::vector<double> out;
-  for (const auto& row : t.rows) {
-    out.push_back(eval_etnode(tree.get(), "abc", row.data()));
+  for (int i = 0; i < t.nrows(); ++i) {
+    out.push_back(eval_etnode(tree.get(), "abc", t.row(i).data()));
   }
   double c0, c1, cov00, cov01, cov11, sumsq;
   gsl_fit_linear(out.data(), 1, t.target.data(), 1, out.size(), &c0, &c1,
@@ -111,7 +111,7 @@ TEST(EvolveTest, NothingAboveTheMarginRecordsNothing) {
   // which is uncorrelated with the target 1, 1, 2, 2.
   table t;
   t.terminals = "a";
-  t.rows = {{-1.0}, {1.0}, {-1.0}, {1.0}};
+  t.columns = {{-1.0, 1.0, -1.0, 1.0}};
   t.target = {1.0, 1.0, 2.0, 2.0};
   pass_settings s;
   s.functions1 = "A";

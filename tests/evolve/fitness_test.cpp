@@ -64,7 +64,7 @@ TEST(EvaluatePopulationTest, ScoresTheScaledFit) {
 TEST(EvaluatePopulationTest, DegenerateFitsScoreNaN) {
   const table t = make_table(1, 20, [](const double* r) { return r[0]; });
   table with_zero = t;
-  with_zero.rows[3][0] = 0.0;
+  with_zero.columns[0][3] = 0.0;
   table flat_target = t;
   for (double& y : flat_target.target) y = 2.0;
   struct Case {

@@ -10,16 +10,32 @@
 
 namespace gepfit::testing {
 
-// Rows of inputs and a target, kept alive for a pass_data view.
+// Input columns and a target, kept alive for a pass_data view.
 struct table {
   std::string terminals;
-  std::vector<std::vector<double>> rows;
+  std::vector<std::vector<double>> columns;  // one per terminal
   std::vector<double> target;
 
-  pass_data view() const {
-    return {terminals.c_str(), &rows, target.data(),
-            static_cast<int>(rows.size()), static_cast<int>(terminals.size())};
+  int nrows() const { return static_cast<int>(target.size()); }
+
+  // The inputs of row i, as the tree walk reads them.
+  std::vector<double> row(int i) const {
+    std::vector<double> values;
+    for (const auto& column : columns) values.push_back(column[i]);
+    return values;
   }
+
+  // A view of the columns, valid while the table lives and keeps them. It
+  // points through a list that each call refreshes, so that a copied table
+  // is viewed through its own columns.
+  pass_data view() const {
+    column_list.clear();
+    for (const auto& column : columns) column_list.push_back(column.data());
+    return {terminals.c_str(), column_list.data(), target.data(), nrows(),
+            static_cast<int>(terminals.size())};
+  }
+
+  mutable std::vector<const double*> column_list;
 };
 
 // nrows rows of nvars inputs spread over [-2, 3), target = f(row).
@@ -27,14 +43,15 @@ inline table make_table(int nvars,
                         int nrows,
                         const std::function<double(const double*)>& f) {
   table t;
+  t.columns.resize(nvars);
   for (int k = 0; k < nvars; ++k) t.terminals.push_back(char('a' + k));
   for (int i = 0; i < nrows; ++i) {
     std::vector<double> row;
     for (int k = 0; k < nvars; ++k) {
       row.push_back(std::fmod(0.37 * i * (k + 1) + 0.11 * k, 5.0) - 2.0);
+      t.columns[k].push_back(row.back());
     }
     t.target.push_back(f(row.data()));
-    t.rows.push_back(row);
   }
   return t;
 }

@@ -37,8 +37,9 @@ std::vector<double> tree_values(const std::string& gene,
       build_et(gene.data(), static_cast<int>(gene.size()), a.terminals.c_str(),
                a.functions1, a.functions2, nullptr);
   std::vector<double> values;
-  for (const auto& row : t.rows) {
-    values.push_back(eval_etnode(tree.get(), a.terminals.c_str(), row.data()));
+  for (int i = 0; i < t.nrows(); ++i) {
+    values.push_back(
+        eval_etnode(tree.get(), a.terminals.c_str(), t.row(i).data()));
   }
   return values;
 }
@@ -58,8 +59,8 @@ TEST(FlatEvaluatorTest, GivesTheTreeWalksValuesBitForBit) {
     const int gene_length = 2 * a.head_length + 1;
     flat_program program(gene_length);
     for (const table& t : tables) {
-      const column_data columns(t.rows, nvars);
-      flat_scratch scratch(gene_length - 1, t.view().nrows);
+      const pass_data data = t.view();
+      flat_scratch scratch(gene_length - 1, data.nrows);
       for (int g = 0; g < 250; ++g) {
         const std::string gene = testing::random_gene(a, rng);
         SCOPED_TRACE(gene);
@@ -70,7 +71,7 @@ TEST(FlatEvaluatorTest, GivesTheTreeWalksValuesBitForBit) {
             open_reading_frame(gene.data(), gene_length, classes);
         ASSERT_EQ(length, count);
         decode_flat(gene.data(), length, classes, program);
-        const double* flat = evaluate_flat(program, columns, scratch);
+        const double* flat = evaluate_flat(program, data, scratch);
         const std::vector<double> expected = tree_values(gene, a, t);
         for (std::size_t j = 0; j < expected.size(); ++j) {
           ASSERT_EQ(bits(flat[j]), bits(expected[j])) << "row " << j;

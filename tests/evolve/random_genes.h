@@ -70,8 +70,9 @@ inline double wild_value(std::mt19937_64& rng) {
 // for the target's sake.
 inline table wild_table(int nvars, int nrows, std::mt19937_64& rng) {
   table t = make_table(nvars, nrows, [](const double* r) { return r[0]; });
-  for (auto& row : t.rows) {
-    for (double& x : row) x = wild_value(rng);
+  // Drawn row by row, each row's inputs in turn.
+  for (int i = 0; i < nrows; ++i) {
+    for (auto& column : t.columns) column[i] = wild_value(rng);
   }
   for (std::size_t i = 0; i < t.target.size(); ++i) {
     t.target[i] = std::sin(0.3 * i) * 5.0 + 0.1 * i;

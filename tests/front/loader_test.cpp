@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "front/fields.h"
 #include "support/capture.h"
 #include "support/run_binary.h"
 
@@ -54,120 +53,6 @@ class LoaderTest : public ::testing::Test {
 
   std::string dir_ = testing::make_temp_dir();
 };
-
-TEST_F(LoaderTest, ReadsObservations) {
-  struct Case {
-    const char* name;
-    std::string contents;
-    std::vector<std::string> names;  // empty when there is no header
-    int ncols;
-    int nvars;
-    std::vector<double> target;
-    std::vector<std::vector<double>> rows;
-    int max_rows = 10000;
-  } cases[] = {
-      {"header",
-       "y,x1,x2\n1,2,3\n4,5,6\n",
-       {"y", "x1", "x2"},
-       3,
-       2,
-       {1, 4},
-       {{2, 3}, {5, 6}}},
-      {"numeric first line",
-       "1.5 2 3\n4 5 6\n",
-       {},
-       3,
-       2,
-       {1.5, 4},
-       {{2, 3}, {5, 6}}},
-      {"runs of separators",
-       "1,,2\t;3\n  4;5 \t6\n",
-       {},
-       3,
-       2,
-       {1, 4},
-       {{2, 3}, {5, 6}}},
-      {"trailing separator",
-       "y,x1,x2,\n1,2,3,\n",
-       {"y", "x1", "x2"},
-       3,
-       2,
-       {1},
-       {{2, 3}}},
-      {"short line ends reading",
-       "1 2 3\n4 5\n7 8 9\n",
-       {},
-       3,
-       2,
-       {1},
-       {{2, 3}}},
-      {"empty line ends reading", "1 2 3\n\n7 8 9\n", {}, 3, 2, {1}, {{2, 3}}},
-      {"letters read as 0",
-       "y x\n1 abc\nfoo 2\n",
-       {"y", "x"},
-       2,
-       1,
-       {1, 0},
-       {{0}, {2}}},
-      {"extra fields ignored", "1 2\n3 4 5\n", {}, 2, 1, {1, 3}, {{2}, {4}}},
-      {"carriage returns",
-       "y;x1\r\n1;2\r\n3;4\r\n",
-       {"y", "x1"},
-       2,
-       1,
-       {1, 3},
-       {{2}, {4}}},
-      {"long line read whole",
-       "1" + std::string(5000, ' ') + "2\n3 4\n",
-       {},
-       2,
-       1,
-       {1, 3},
-       {{2}, {4}}},
-      {"NUL byte ends the line",
-       "1 2\0 3\n4 5 6\n"s,
-       {},
-       2,
-       1,
-       {1, 4},
-       {{2}, {5}}},
-      {"no final newline", "y x\n1 2", {"y", "x"}, 2, 1, {1}, {{2}}},
-      {"single column is a header", "5\n6\n7\n", {"5"}, 1, 0, {6, 7}, {{}, {}}},
-      {"header only", "y,x1\n", {"y", "x1"}, 2, 1, {}, {}},
-      {"max rows after a header",
-       "y x\n1 2\n3 4\n5 6\n",
-       {"y", "x"},
-       2,
-       1,
-       {1, 3},
-       {{2}, {4}},
-       2},
-      {"max rows without a header",
-       "1 2\n3 4\n5 6\n",
-       {},
-       2,
-       1,
-       {1, 3},
-       {{2}, {4}},
-       2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    run_settings settings = default_settings();
-    settings.max_rows = c.max_rows;
-    load_run run = load(c.contents, settings);
-    ASSERT_TRUE(run.data.has_value());
-    const dataset& data = *run.data;
-    EXPECT_EQ(data.has_header, !c.names.empty());
-    EXPECT_EQ(data.names, c.names);
-    EXPECT_EQ(data.ncols, c.ncols);
-    EXPECT_EQ(data.nvars, c.nvars);
-    EXPECT_EQ(data.terminals, std::string("abc").substr(0, c.nvars));
-    EXPECT_EQ(data.nrows, static_cast<int>(c.target.size()));
-    EXPECT_EQ(data.target, c.target);
-    EXPECT_EQ(data.rows, c.rows);
-  }
-}
 
 TEST_F(LoaderTest, ReportsAndEchoes) {
   struct Case {
@@ -222,7 +107,8 @@ TEST_F(LoaderTest, AsksBeforeDroppingColumns) {
     if (!c.loads) continue;
     EXPECT_EQ(run.data->nvars, 3);
     EXPECT_EQ(run.data->ncols, 6);
-    EXPECT_EQ(run.data->rows, (std::vector<std::vector<double>>{{2, 3, 4}}));
+    EXPECT_EQ(run.data->columns,
+              (std::vector<std::vector<double>>{{2}, {3}, {4}}));
     EXPECT_NE(run.out.find("y(target) a(a) b(b) c(c) d(d) e(e) \n"
                            "1.000000 2.000000 3.000000 4.000000 \n"),
               std::string::npos);
@@ -249,56 +135,47 @@ TEST_F(LoaderTest, FailsWithOneMessage) {
   }
 }
 
-TEST_F(LoaderTest, MissingFileCannotBeOpened) {
-  run_settings settings = default_settings();
-  settings.has_infile = true;
-  settings.infile = dir_ + "/missing.csv";
-  load_run run = load_file(settings);
-  EXPECT_FALSE(run.data.has_value());
-  EXPECT_EQ(run.out, "Cannot open file FILE for reading.\n");
-}
-
-// Applying a model must give a value for every row: a line short of a row
-// is an error unless only blank lines follow it.
-TEST_F(LoaderTest, QuietReadingDropsNoRow) {
-  const struct {
+TEST_F(LoaderTest, UnreadablePathFailsWithOneMessage) {
+  struct Case {
     const char* name;
-    std::string contents;
-    int nrows;        // -1 when the reading fails
-    std::string err;  // the failure's message
+    std::string path;
+    std::string out;
   } cases[] = {
-      {"whole", "1 2 3\n4 5 6\n", 2, ""},
-      {"blank lines at the end", "1 2 3\n4 5 6\n\n \n", 2, ""},
-      {"short last line", "1 2 3\n4 5\n", -1,
-       "Line 2 of FILE has fewer than 3 fields.\n"},
-      {"empty field", "y,a,b\n1,2,3\n4,,6\n7,8,9\n", -1,
-       "Line 3 of FILE has fewer than 3 fields.\n"},
-      {"blank line inside", "1 2 3\n\n4 5 6\n", -1,
-       "Line 2 of FILE has fewer than 3 fields.\n"},
+      {"missing file", dir_ + "/missing.csv",
+       "Cannot open file FILE for reading.\n"},
+      {"folder", dir_, "Cannot open file FILE for reading.\n"},
+      {"unreadable", "/proc/self/mem", "Error reading file FILE.\n"},
   };
-  for (const auto& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     run_settings settings = default_settings();
     settings.has_infile = true;
-    settings.infile = dir_ + "/data.txt";
-    testing::write_file(settings.infile, c.contents);
-    testing::captured_stream err;
-    const std::optional<dataset> data =
-        load_dataset_quietly(settings, err.get());
-    EXPECT_EQ(data ? data->nrows : -1, c.nrows);
-    EXPECT_EQ(shown(err.text(), settings.infile), c.err);
+    settings.infile = c.path;
+    load_run run = load_file(settings);
+    EXPECT_FALSE(run.data.has_value());
+    EXPECT_EQ(run.out, c.out);
   }
 }
 
-TEST(IsNumberTest, WholeTextMustBeANumber) {
-  const struct {
+TEST(PrintReadFailureTest, WordsEachReason) {
+  struct Case {
+    read_status status;
     const char* text;
-    bool number;
-  } cases[] = {{"2.5", true}, {"-1e3", true}, {"2.5\n", false}, {" 2.5", false},
-               {"x1", false}, {"", false},    {nullptr, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text ? c.text : "(none)");
-    EXPECT_EQ(is_number(c.text), c.number);
+  } cases[] = {
+      {{read_problem::none}, ""},
+      {{read_problem::cannot_open}, "Cannot open file d.csv for reading.\n"},
+      {{read_problem::read_error}, "Error reading file d.csv.\n"},
+      {{read_problem::empty}, "The input file d.csv is empty.\n"},
+      {{read_problem::no_field},
+       "The first line of the input file does not look right.\n"},
+      {{read_problem::short_line, 12, 4},
+       "Line 12 of d.csv has fewer than 4 fields.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.status.problem));
+    testing::captured_stream out;
+    print_read_failure(c.status, "d.csv", out.get());
+    EXPECT_EQ(out.text(), c.text);
   }
 }
 

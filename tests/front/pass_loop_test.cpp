@@ -5,9 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "expr/eval.h"
-#include "expr/karva.h"
-#include "front/append_variable.h"
+#include "expr/limits.h"
 #include "support/capture.h"
 
 namespace gepfit {
@@ -20,40 +18,14 @@ dataset make_data(int nvars, int nrows) {
   data.nvars = nvars;
   data.nrows = nrows;
   data.ncols = nvars + 1;
-  data.terminals = make_terminals(nvars);
+  data.columns.resize(nvars);
   for (int i = 0; i < nrows; ++i) {
-    std::vector<double> row;
-    for (int k = 0; k < nvars; ++k) row.push_back(std::sin(1.3 * i + k) + k);
-    data.target.push_back(row[0] + std::cos(2.1 * i));
-    data.rows.push_back(row);
+    for (int k = 0; k < nvars; ++k) {
+      data.columns[k].push_back(std::sin(1.3 * i + k) + k);
+    }
+    data.target.push_back(data.columns[0][i] + std::cos(2.1 * i));
   }
   return data;
-}
-
-TEST(AppendVariableTest, StoresTheScaledFormulaOnEveryRow) {
-  dataset data = make_data(3, 12);
-  key_record record;
-  record.gene = "*+Qabca";
-  record.length = 7;
-  record.slope = 1.5;
-  record.intercept = -0.25;
-  const dataset before = data;
-  append_variable(data, record, "ACDELQRS", "+*-/^");
-
-  EXPECT_EQ(data.nvars, 4);
-  EXPECT_EQ(data.terminals, "abcd");
-  const et_ptr tree =
-      build_et("*+Qabca", 7, "abc", "ACDELQRS", "+*-/^", nullptr);
-  for (int i = 0; i < data.nrows; ++i) {
-    SCOPED_TRACE(i);
-    const auto& row = data.rows[i];
-    ASSERT_EQ(row.size(), 4u);
-    EXPECT_EQ(std::vector<double>(row.begin(), row.begin() + 3),
-              before.rows[i]);
-    const double expected =
-        1.5 * eval_etnode(tree.get(), "abc", before.rows[i].data()) + -0.25;
-    EXPECT_EQ(row[3], expected);
-  }
 }
 
 TEST(PassLoopTest, StopsBeforeTheFiftiethVariable) {

@@ -19,14 +19,8 @@ dataset make_data(const std::vector<std::vector<double>>& columns) {
   dataset data;
   data.nvars = static_cast<int>(columns.size());
   data.nrows = static_cast<int>(line.size());
-  data.terminals = make_terminals(data.nvars);
   for (double x : line) data.target.push_back(2 * x + 1);
-  data.rows.resize(line.size());
-  for (const auto& column : columns) {
-    for (std::size_t i = 0; i < column.size(); ++i) {
-      data.rows[i].push_back(column[i]);
-    }
-  }
+  data.columns = columns;
   return data;
 }
 

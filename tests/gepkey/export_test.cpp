@@ -160,9 +160,7 @@ void expect_exports_match_predict(const model_case& c,
   ASSERT_EQ(predicted.status, 0) << predicted.err;
   dataset loaded = load_example(data);
   if (!has_target) {
-    for (int i = 0; i < loaded.nrows; ++i) {
-      loaded.rows[i].insert(loaded.rows[i].begin(), loaded.target[i]);
-    }
+    loaded.columns.insert(loaded.columns.begin(), loaded.target);
   }
   const std::string rows = hex_rows(loaded);
   // C prints the same text, NaN signs included: the same bits.

@@ -1,11 +1,14 @@
 #include "fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "front/loader.h"
+#include "data/table_reader.h"
+#include "front/run_settings.h"
 #include "keychain/key_file.h"
 #include "keychain/keychain.h"
 #include "support/capture.h"
@@ -36,10 +39,18 @@ std::string write_key(const std::string& dir,
 }
 
 dataset load_example(const std::string& path) {
-  run_settings settings = default_settings();
-  settings.has_infile = true;
-  settings.infile = path;
-  return load_dataset_quietly(settings, stderr).value();
+  const run_settings settings = default_settings();
+  table_options options;
+  options.delimiters = settings.delimiters;
+  options.max_inputs = settings.max_vars;
+  options.max_rows = settings.max_rows;
+  options.whole = true;
+  table_reader reader(path, options);
+  EXPECT_TRUE(reader.status().ok()) << path;
+  std::optional<dataset> data;
+  if (reader.status().ok()) data = reader.read_rows();
+  EXPECT_TRUE(data.has_value()) << path;
+  return data.value_or(dataset{});
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -75,9 +86,10 @@ bool same_value(double a, double b) {
 std::string hex_rows(const dataset& data) {
   std::string text;
   char buffer[64];
-  for (const auto& row : data.rows) {
-    for (std::size_t k = 0; k < row.size(); ++k) {
-      std::snprintf(buffer, sizeof buffer, "%s%a", k ? " " : "", row[k]);
+  for (int i = 0; i < data.nrows; ++i) {
+    for (std::size_t k = 0; k < data.columns.size(); ++k) {
+      std::snprintf(buffer, sizeof buffer, "%s%a", k ? " " : "",
+                    data.columns[k][i]);
       text += buffer;
     }
     text += "\n";

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/dataset.h"
 #include "expr/key_record.h"
-#include "front/dataset.h"
 #include "support/key_bytes.h"
 #include "support/run_binary.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "front/append_variable.h"
+#include "keychain/append_variable.h"
 #include "keychain/key_file_reader.h"
 
 namespace gepfit::testing {
@@ -88,7 +88,7 @@ TEST(PredictTest, AllReproducesTheColumnsTheRunAppended) {
       ASSERT_EQ(static_cast<int>(fields.size()), 1 + data.nvars);
       differing += !same_value(number(fields[0]), data.target[i]);
       for (int k = 0; k < data.nvars; ++k) {
-        differing += !same_value(number(fields[1 + k]), data.rows[i][k]);
+        differing += !same_value(number(fields[1 + k]), data.columns[k][i]);
       }
     }
     EXPECT_EQ(differing, 0);
@@ -187,6 +187,7 @@ TEST(PredictTest, RefusesWhatItCannotPredictFrom) {
   write_file(dir + "/narrow.csv", "y,u,v,w\n1,2,3,4\n");
   write_file(dir + "/three.csv", "u,v,w\n1,2,3\n");
   write_file(dir + "/empty.csv", "");
+  write_file(dir + "/separators.csv", " ,;");
   write_file(dir + "/header.csv", "y,a,b,c,d\n");
   std::string gap = "y,a,b,c,d\n";
   for (int row = 1; row <= 100; ++row) {
@@ -220,6 +221,13 @@ TEST(PredictTest, RefusesWhatItCannotPredictFrom) {
       {"empty data file",
        {key, dir + "/empty.csv"},
        "The input file " + dir + "/empty.csv is empty."},
+      {"first line without a field",
+       {key, dir + "/separators.csv"},
+       "The first line of the input file does not look right."},
+      // Opens, but the first read fails: address 0 is not mapped.
+      {"unreadable data file",
+       {key, "/proc/self/mem"},
+       "Error reading file /proc/self/mem."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,4 +1,4 @@
-#include "front/fields.h"
+#include "data/fields.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "front/line_reader.h"
+#include "data/line_reader.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>  // fopencookie

@@ -1,5 +1,5 @@
-#ifndef GEPFIT_FRONT_LINE_READER_H_
-#define GEPFIT_FRONT_LINE_READER_H_
+#ifndef GEPFIT_DATA_LINE_READER_H_
+#define GEPFIT_DATA_LINE_READER_H_
 
 #include <cstddef>
 #include <cstdio>
@@ -34,4 +34,4 @@ class line_reader {
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_FRONT_LINE_READER_H_
+#endif  // GEPFIT_DATA_LINE_READER_H_

@@ -1,10 +1,14 @@
-#ifndef GEPFIT_FRONT_FIELDS_H_
-#define GEPFIT_FRONT_FIELDS_H_
+#ifndef GEPFIT_DATA_FIELDS_H_
+#define GEPFIT_DATA_FIELDS_H_
 
 #include <string>
 #include <vector>
 
 namespace gepfit {
+
+// What separates the fields of a data file: runs of spaces, tabs, commas
+// and semicolons, in any mix.
+inline constexpr char k_field_delimiters[] = " \t,;";
 
 // The fields of `line`, separated by runs of any of the `delimiters`
 // characters; leading separators are skipped, so no field is empty. The
@@ -21,4 +25,4 @@ double field_value(const std::string& field);
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_FRONT_FIELDS_H_
+#endif  // GEPFIT_DATA_FIELDS_H_

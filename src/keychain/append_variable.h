@@ -1,0 +1,29 @@
+#ifndef GEPFIT_KEYCHAIN_APPEND_VARIABLE_H_
+#define GEPFIT_KEYCHAIN_APPEND_VARIABLE_H_
+
+#include <vector>
+
+#include "data/dataset.h"
+#include "expr/key_record.h"
+
+namespace gepfit {
+
+// Grows `data` by one input variable, the column of slope * (the record's
+// gene text over the variables before it) + intercept on every row; its
+// letter is 'a' + the old nvars. The gene reads its own new place as 0.0.
+// A gene that does not decode gives NaN before the scaling.
+void append_variable(dataset& data,
+                     const key_record& record,
+                     const char* functions1,
+                     const char* functions2);
+
+// Appends one variable per record, in order: the model of a run applied
+// to `data`, computed as the run computed it.
+void apply_records(dataset& data,
+                   const std::vector<key_record>& records,
+                   const char* functions1,
+                   const char* functions2);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_KEYCHAIN_APPEND_VARIABLE_H_
