@@ -4,31 +4,18 @@
 
 #include <algorithm>
 
+#include "expr/symbol_table.h"
+
 namespace gepfit {
 namespace {
 
 // A rough cost of scoring a frame, in units of one arithmetic operation on
-// all rows: the fit, plus each function node, library calls weighing most.
+// all rows: the fit, plus each function node as the symbol table weighs it.
 int estimated_cost(const char* orf, int length, const symbol_classes& c) {
   int cost = 20;
   for (int i = 0; i < length; ++i) {
     if (c.body_arity(orf[i]) == 0) continue;
-    switch (operation_of(orf[i])) {
-      case operation::power:
-      case operation::cube_root:
-        cost += 40;
-        break;
-      case operation::cosine:
-      case operation::sine:
-        cost += 25;
-        break;
-      case operation::exponential:
-      case operation::logarithm:
-        cost += 15;
-        break;
-      default:
-        cost += 1;
-    }
+    cost += cost_of(operation_of(orf[i]));
   }
   return cost;
 }

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "expr/symbol_table.h"
+
 namespace gepfit {
 
 symbol_classes::symbol_classes(const char* terminals,

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "expr/operations.h"
+#include "expr/symbol_table.h"
 
 namespace gepfit {
 
