@@ -12,10 +12,10 @@
 #include "evolve/fitness.h"
 #include "evolve/fitness_evaluator.h"
 #include "evolve/interrupt.h"
-#include "evolve/thread_team.h"
 #include "evolve/operators.h"
 #include "evolve/population.h"
 #include "evolve/selection.h"
+#include "evolve/thread_team.h"
 #include "expr/gene_spec.h"
 #include "expr/karva.h"
 #include "expr/render.h"
@@ -42,6 +42,15 @@ void print_pass_header(const pass_settings& s, int nvars, std::FILE* out) {
   std::fprintf(out, "Max iter = %ld, Popsize = %d, R-square target = %.3f\n",
                s.max_iter, s.popsize, s.r2_target);
   std::fflush(out);
+}
+
+// What a generation's evaluation found wrong, in individual order, so the
+// text is the same for any thread count.
+void print_decode_failures(const std::vector<decode_failure>& failures,
+                           std::FILE* out) {
+  for (const decode_failure& failure : failures) {
+    print_shortfall(out, failure.shortfall);
+  }
 }
 
 // Records the generation's best (fits[0]) into `best` and reports it.
@@ -108,15 +117,17 @@ int evolve(const pass_settings& s,
   int improvements = 0;
   int generation = 0;
   bool converged = false;
+  std::vector<decode_failure> failures;  // stays empty for genes of the layout
   for (;;) {
     omp_set_dynamic(0);
     omp_set_num_threads(team);
     if (evaluator) {
-      evaluator->evaluate(pop, fits.data());
+      evaluator->evaluate(pop, fits.data(), &failures);
     } else {
       evaluate_population(tss, pop, fits.data(), s.functions1, s.functions2,
-                          data);
+                          data, &failures);
     }
+    print_decode_failures(failures, out);
     std::qsort(fits.data(), fits.size(), sizeof(fit_record), compare_fit);
     const fit_record& top = fits[0];
     if (top.rsquare > previous_best + k_improvement_margin) {

@@ -1,6 +1,5 @@
 #include "expr/karva.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -52,10 +51,6 @@ et_ptr build_et(const char* gene,
     *count = frame.length > 0 ? frame.length : frame.shortfall.pos;
   }
   if (shortfall != nullptr) *shortfall = frame.shortfall;
-  if (frame.shortfall.happened()) {
-    print_shortfall(stdout, frame.shortfall);
-    return nullptr;
-  }
   if (frame.length == 0) return nullptr;
 
   // The frame is known to close, so each symbol goes to the first parent
