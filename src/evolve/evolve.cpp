@@ -72,14 +72,18 @@ int evolve(const pass_settings& s,
   int improvements = 0;
   int generation = 0;
   bool converged = false;
+  std::vector<decode_failure> failures;  // stays empty for genes of the layout
   for (;;) {
     omp_set_dynamic(0);
     omp_set_num_threads(team);
     if (evaluator) {
-      evaluator->evaluate(pop, fits.data());
+      evaluator->evaluate(pop, fits.data(), &failures);
     } else {
       evaluate_population(tss, pop, fits.data(), s.functions1, s.functions2,
-                          data);
+                          data, &failures);
+    }
+    for (const decode_failure& failure : failures) {
+      report.decode_failed(failure.shortfall);
     }
     std::qsort(fits.data(), fits.size(), sizeof(fit_record), compare_fit);
     const fit_record& top = fits[0];

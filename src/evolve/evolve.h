@@ -5,6 +5,7 @@
 #include "evolve/pass_reporter.h"
 #include "evolve/random_stream.h"
 #include "expr/key_record.h"
+#include "expr/limits.h"
 
 namespace gepfit {
 
@@ -18,8 +19,8 @@ enum class fitness_path {
 
 // The run settings one pass uses.
 struct pass_settings {
-  const char* functions1 = "ACDELQRS";
-  const char* functions2 = "+*-/^";
+  const char* functions1 = k_default_functions1;
+  const char* functions2 = k_default_functions2;
   long max_iter = 10000;  // a negative limit is never reached
   int head_length = 5;    // at least 1
   int popsize = 100;      // at least 2

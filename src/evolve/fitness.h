@@ -5,6 +5,7 @@
 
 #include "evolve/pass_data.h"
 #include "evolve/population.h"
+#include "expr/reading_frame.h"
 
 namespace gepfit {
 
@@ -15,6 +16,15 @@ struct fit_record {
   double intercept;  // target ~ intercept + slope * expression
   double slope;
   int index;  // the individual's slot in current when it was scored
+};
+
+// An individual whose gene ran out of symbols before its tree closed, and
+// where. Genes of the layout never do (their tail of terminals closes
+// every slot the head opens); the evaluators report it rather than print
+// from their threads, and the pass prints it.
+struct decode_failure {
+  int individual;
+  karva_shortfall shortfall;
 };
 
 // qsort order: descending R-square. 0 for equal keys and whenever either key
@@ -32,8 +42,9 @@ fit_record fit_outputs(const double* x,
 // the tree row by row with eval_etnode into `output` (data.nrows values),
 // fit. Each row's inputs are gathered from the columns into `row`, which is
 // grown to data.nvars values if it is shorter: pass the same one for every
-// chromosome. A gene without a tree scores NaN and reads no row. The fast
-// path must match it bit for bit.
+// chromosome. A gene without a tree scores NaN and reads no row; when its
+// symbols ran out, `shortfall`, if given, says where. The fast path must
+// match it bit for bit.
 fit_record score_chromosome(const char* gene,
                             int gene_length,
                             int index,
@@ -42,19 +53,23 @@ fit_record score_chromosome(const char* gene,
                             const char* functions2,
                             const pass_data& data,
                             std::vector<double>& row,
-                            std::vector<double>& output);
+                            std::vector<double>& output,
+                            karva_shortfall* shortfall = nullptr);
 
 // Scores every individual of pop.current in one parallel loop (static
 // schedule) with score_chromosome: the reference path, kept as the oracle
 // of the fast one (fitness_evaluator). Writes pop.rsquare[i] and fits[i]
-// for each i. No random draws; the result does not depend on the thread
-// count. `fits` holds pop.popsize records.
+// for each i and, when `failures` is given, replaces its contents with the
+// genes that ran out of symbols, in individual order. No random draws; the
+// result does not depend on the thread count. `fits` holds pop.popsize
+// records.
 void evaluate_population(double tss,
                          population& pop,
                          fit_record* fits,
                          const char* functions1,
                          const char* functions2,
-                         const pass_data& data);
+                         const pass_data& data,
+                         std::vector<decode_failure>* failures = nullptr);
 
 }  // namespace gepfit
 

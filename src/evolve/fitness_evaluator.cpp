@@ -3,32 +3,20 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <limits>
+
+#include "expr/symbol_table.h"
 
 namespace gepfit {
 namespace {
 
 // A rough cost of scoring a frame, in units of one arithmetic operation on
-// all rows: the fit, plus each function node, library calls weighing most.
+// all rows: the fit, plus each function node as the symbol table weighs it.
 int estimated_cost(const char* orf, int length, const symbol_classes& c) {
   int cost = 20;
   for (int i = 0; i < length; ++i) {
     if (c.body_arity(orf[i]) == 0) continue;
-    switch (operation_of(orf[i])) {
-      case operation::power:
-      case operation::cube_root:
-        cost += 40;
-        break;
-      case operation::cosine:
-      case operation::sine:
-        cost += 25;
-        break;
-      case operation::exponential:
-      case operation::logarithm:
-        cost += 15;
-        break;
-      default:
-        cost += 1;
-    }
+    cost += cost_of(operation_of(orf[i]));
   }
   return cost;
 }
@@ -44,8 +32,6 @@ fitness_evaluator::fitness_evaluator(const pass_data& data,
                                      int threads,
                                      bool reuse_scores)
     : data_(data),
-      functions1_(functions1),
-      functions2_(functions2),
       tss_(tss),
       gene_length_(gene_length),
       classes_(data.terminals, functions1, functions2),
@@ -64,8 +50,10 @@ double fitness_evaluator::bytes_per_individual() {
   return sizeof(job) + sizeof(orf_score) + 5 * sizeof(int);
 }
 
-void fitness_evaluator::evaluate(population& pop, fit_record* fits) {
-  const int njobs = plan_jobs(pop, fits);
+void fitness_evaluator::evaluate(population& pop,
+                                 fit_record* fits,
+                                 std::vector<decode_failure>* failures) {
+  const int njobs = plan_jobs(pop, fits, failures);
   run_jobs(pop, njobs);
   for (int j = 0; j < njobs; ++j) {
     if (score_cache::entry* e = jobs_[j].entry) {
@@ -83,15 +71,29 @@ void fitness_evaluator::evaluate(population& pop, fit_record* fits) {
 
 // Decides, on the calling thread, which individuals need an evaluation:
 // one job per distinct frame not yet scored; the others share a job or
-// take a remembered score into `fits` at once. Returns the number of jobs.
-int fitness_evaluator::plan_jobs(const population& pop, fit_record* fits) {
+// take a remembered score into `fits` at once, as does a gene without a
+// tree, which the reference scores NaN. Returns the number of jobs.
+int fitness_evaluator::plan_jobs(const population& pop,
+                                 fit_record* fits,
+                                 std::vector<decode_failure>* failures) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  if (failures != nullptr) failures->clear();
   if (cache_) cache_->make_room(pop.popsize);
   int njobs = 0;
   for (int i = 0; i < pop.popsize; ++i) {
     const char* gene = pop.chromosome(i);
-    const int length = open_reading_frame(gene, gene_length_, classes_);
+    const reading_frame frame = read_frame(gene, gene_length_, classes_);
+    const int length = frame.length;
+    if (length == 0) {
+      job_of_[i] = -1;
+      fits[i] = {nan, nan, nan, i};
+      if (failures != nullptr && frame.shortfall.happened()) {
+        failures->push_back({i, frame.shortfall});
+      }
+      continue;
+    }
     score_cache::entry* e = nullptr;
-    if (cache_ && length > 0) e = cache_->find_or_add(gene, length, njobs);
+    if (cache_) e = cache_->find_or_add(gene, length, njobs);
     if (e != nullptr && e->job < 0) {
       job_of_[i] = -1;
       fits[i] = {e->score.rsquare, e->score.intercept, e->score.slope, i};
@@ -131,19 +133,10 @@ void fitness_evaluator::run_jobs(const population& pop, int njobs) {
 orf_score fitness_evaluator::score_job(const char* gene,
                                        int orf_length,
                                        int thread) {
-  flat_scratch& scratch = scratch_[thread];
-  fit_record fit;
-  if (orf_length == 0) {
-    // No tree: the reference reports the decoding failure and scores it,
-    // reading no row.
-    std::vector<double> no_row;
-    fit = score_chromosome(gene, gene_length_, 0, tss_, functions1_,
-                           functions2_, data_, no_row, scratch.output_vector());
-  } else {
-    flat_program& program = programs_[thread];
-    decode_flat(gene, orf_length, classes_, program);
-    fit = fit_outputs(evaluate_flat(program, data_, scratch), data_, tss_, 0);
-  }
+  flat_program& program = programs_[thread];
+  decode_flat(gene, orf_length, classes_, program);
+  const fit_record fit = fit_outputs(
+      evaluate_flat(program, data_, scratch_[thread]), data_, tss_, 0);
   return {fit.rsquare, fit.intercept, fit.slope};
 }
 

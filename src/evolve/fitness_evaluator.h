@@ -23,8 +23,9 @@ namespace gepfit {
 //
 // Owns one scratch per thread and the score cache, all allocated when the
 // pass starts (scratch for threads beyond `threads` when a team first has
-// them). The columns and target that `data` points to, its column list
-// and the symbol strings must outlive the evaluator and stay unchanged.
+// them). The columns and target that `data` points to and its column list
+// must outlive the evaluator and stay unchanged; the symbol strings need
+// not. Prints nothing.
 class fitness_evaluator {
  public:
   fitness_evaluator(const pass_data& data,
@@ -36,31 +37,34 @@ class fitness_evaluator {
                     int threads,
                     bool reuse_scores);
 
-  // Scores pop.current: writes pop.rsquare[i] and fits[i] for each i, as
+  // Scores pop.current: writes pop.rsquare[i] and fits[i] for each i and
+  // lists the genes that ran out of symbols in `failures`, as
   // evaluate_population does. One parallel loop, static schedule, over
   // bins of frames to score; the results do not depend on the thread count.
-  void evaluate(population& pop, fit_record* fits);
+  void evaluate(population& pop,
+                fit_record* fits,
+                std::vector<decode_failure>* failures = nullptr);
 
   // What the evaluator holds for each individual of the population.
   static double bytes_per_individual();
 
  private:
   // A frame to score: the first individual that carries it and its open
-  // reading frame length (0 for a gene without a tree).
+  // reading frame length.
   struct job {
     int individual;
     int orf_length;
     score_cache::entry* entry;  // where its score is remembered, if anywhere
   };
 
-  int plan_jobs(const population& pop, fit_record* fits);
+  int plan_jobs(const population& pop,
+                fit_record* fits,
+                std::vector<decode_failure>* failures);
   void run_jobs(const population& pop, int njobs);
   orf_score score_job(const char* gene, int orf_length, int thread);
   void ensure_scratch(int threads);
 
   pass_data data_;
-  const char* functions1_;
-  const char* functions2_;
   double tss_;
   int gene_length_;
   symbol_classes classes_;

@@ -27,7 +27,6 @@ class flat_scratch {
   }
   const double* zeros() const { return zeros_.data(); }
   double* output() { return output_.data(); }
-  std::vector<double>& output_vector() { return output_; }
 
  private:
   int max_slots_;

@@ -5,41 +5,10 @@
 #include <vector>
 
 #include "expr/operations.h"
+#include "expr/reading_frame.h"
+#include "expr/symbol_classes.h"
 
 namespace gepfit {
-
-// How the symbols of one pass decode, looked up by byte. Classifies exactly
-// as build_et does: in `terminals` -> terminal; else in `functions1` -> one
-// operand; else two operands, except that a first symbol in no set has no
-// reading.
-class symbol_classes {
- public:
-  symbol_classes(const char* terminals,
-                 const char* functions1,
-                 const char* functions2);
-
-  // Arguments a symbol takes in the body of a gene: 0, 1 or 2.
-  int body_arity(char symbol) const { return body_arity_[index(symbol)]; }
-  // Arguments of a first symbol, or -1 when it is in no set.
-  int root_arity(char symbol) const { return root_arity_[index(symbol)]; }
-  // The first position of a terminal symbol in `terminals`.
-  int column(char symbol) const { return column_[index(symbol)]; }
-
- private:
-  static unsigned char index(char symbol) {
-    return static_cast<unsigned char>(symbol);
-  }
-  std::array<signed char, 256> body_arity_{};
-  std::array<signed char, 256> root_arity_{};
-  std::array<int, 256> column_{};
-};
-
-// The length of a gene's open reading frame, the prefix its tree uses, or 0
-// when the gene has no tree (a first symbol in no set, or symbols that run
-// out within `length`). Reads nothing at or beyond `length`.
-int open_reading_frame(const char* gene,
-                       int length,
-                       const symbol_classes& classes);
 
 // One node of a flat program. The nodes stand in Karva order (breadth
 // first, the gene's own order), so the arguments of a node follow it: its

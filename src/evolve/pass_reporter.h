@@ -2,6 +2,7 @@
 #define GEPFIT_EVOLVE_PASS_REPORTER_H_
 
 #include "expr/etnode.h"
+#include "expr/reading_frame.h"
 
 namespace gepfit {
 
@@ -21,8 +22,8 @@ struct pass_improvement {
 
 // What a pass tells the person running it. The evolution engine calls these
 // on the calling thread, in this order: pass_started, then for each
-// generation improved (when it improved) and generation_scored, then
-// pass_ended. The engine prints nothing itself.
+// generation decode_failed (for each gene that did not decode), improved
+// (when it improved) and generation_scored, then pass_ended. The engine prints nothing itself.
 class pass_reporter {
  public:
   virtual ~pass_reporter() = default;
@@ -30,6 +31,9 @@ class pass_reporter {
   virtual void pass_started(const pass_settings& settings, int nvars) = 0;
   virtual void improved(const pass_settings& settings,
                         const pass_improvement& improvement) = 0;
+  // A gene of the generation whose symbols ran out before its tree was
+  // whole, in individual order, after the generation's scoring.
+  virtual void decode_failed(const karva_shortfall& shortfall) = 0;
   // After every generation's scoring: its index and the pass's best so far.
   virtual void generation_scored(int /*generation*/, double /*best*/) {}
   // The pass ended at `generation`: converged with `rsquare`, the best of

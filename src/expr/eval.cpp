@@ -1,8 +1,8 @@
 #include "expr/eval.h"
 
-#include <cstdio>
+#include <cassert>
 
-#include "expr/operations.h"
+#include "expr/symbol_table.h"
 
 namespace gepfit {
 
@@ -49,8 +49,9 @@ double eval_etnode(const etnode* node,
     for (int k = 0; terminals[k] != '\0'; ++k) {
       if (terminals[k] == node->symbol) return row[k];
     }
-    std::printf("Error in eval_etnode(): %c not found in terminal set. \n",
-                node->symbol);
+    // build_et makes a terminal node only of a symbol in the terminal set
+    // it was given, so this is a tree decoded over other terminals.
+    assert(!"eval_etnode: terminal not in the terminal set");
     return 0.0;
   }
   const double a = eval_etnode(node->left.get(), terminals, row);

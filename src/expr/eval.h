@@ -7,10 +7,13 @@ namespace gepfit {
 
 // The value of a tree on one row; element k of the row is terminal k.
 // The operation is chosen by symbol, not by kind; both subtrees are
-// evaluated when present, left first. A terminal missing from `terminals`
-// prints a message on standard output and gives 0.0. Allocates nothing and
-// keeps no state.
-double eval_etnode(const etnode* node, const char* terminals, const double* row);
+// evaluated when present, left first. `node` must be a tree that build_et
+// decoded over the same `terminals`: a terminal missing from them is a
+// programmer error (it gives 0.0 when assertions are off). Allocates
+// nothing, prints nothing and keeps no state.
+double eval_etnode(const etnode* node,
+                   const char* terminals,
+                   const double* row);
 
 // The operation of a function symbol on its arguments (b is 0.0 for a
 // one-operand node); 0.0 for a symbol without an operation.

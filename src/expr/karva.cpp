@@ -1,45 +1,27 @@
 #include "expr/karva.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
-
-#include "expr/symbol_set.h"
 
 namespace gepfit {
 namespace {
 
-struct symbol_sets {
-  const char* terminals;
-  const char* functions1;
-  const char* functions2;
-};
-
-// Class of a symbol in the body of a gene: anything that is neither a
-// terminal nor one-operand takes two operands.
-int body_kind(const symbol_sets& sets, char symbol) {
-  if (in_set(sets.terminals, symbol)) return k_terminal;
-  if (in_set(sets.functions1, symbol)) return k_one_operand;
-  return k_two_operand;
-}
-
-// Change in the number of open argument slots when a node of `kind` fills
-// one of them.
-int slot_change(int kind) {
-  switch (kind) {
-    case k_terminal:
-      return -1;
-    case k_one_operand:
-      return 0;
+// The node kind of a symbol that takes `arity` arguments.
+int kind_of(int arity) {
+  switch (arity) {
+    case 0:
+      return k_terminal;
+    case 1:
+      return k_one_operand;
     default:
-      return 1;
+      return k_two_operand;
   }
 }
 
-et_ptr new_node(char symbol, int kind) {
+et_ptr new_node(char symbol, int arity) {
   auto node = std::make_unique<etnode>();
   node->symbol = symbol;
-  node->kind = kind;
+  node->kind = kind_of(arity);
   return node;
 }
 
@@ -61,67 +43,47 @@ bool attach(etnode* parent, et_ptr child) {
 
 et_ptr build_et(const char* gene,
                 int length,
+                const symbol_classes& classes,
+                int* count,
+                karva_shortfall* shortfall) {
+  const reading_frame frame = read_frame(gene, length, classes);
+  if (count != nullptr) {
+    *count = frame.length > 0 ? frame.length : frame.shortfall.pos;
+  }
+  if (shortfall != nullptr) *shortfall = frame.shortfall;
+  if (frame.length == 0) return nullptr;
+
+  // The frame is known to close, so each symbol goes to the first parent
+  // with a free slot: the parents of the level being filled in order, then
+  // the function nodes of the next level in the order they were read.
+  // The nodes belong to the tree.
+  et_ptr root = new_node(gene[0], classes.root_arity(gene[0]));
+  std::vector<etnode*> level{root.get()};
+  std::vector<etnode*> next;
+  std::size_t cursor = 0;
+  for (int pos = 1; pos < frame.length; ++pos) {
+    if (cursor == level.size()) {
+      level.swap(next);
+      next.clear();
+      cursor = 0;
+    }
+    const int arity = classes.body_arity(gene[pos]);
+    et_ptr node = new_node(gene[pos], arity);
+    if (arity > 0) next.push_back(node.get());
+    if (attach(level[cursor], std::move(node))) ++cursor;
+  }
+  return root;
+}
+
+et_ptr build_et(const char* gene,
+                int length,
                 const char* terminals,
                 const char* functions1,
                 const char* functions2,
-                int* count) {
-  const symbol_sets sets{terminals, functions1, functions2};
-  int used = 0;
-  auto report = [&] {
-    if (count != nullptr) *count = used;
-  };
-  report();
-  if (length < 1) return nullptr;
-
-  // The root: a terminal ends the reading; a first symbol in no set has no
-  // defined reading and gives no tree.
-  const char first = gene[0];
-  int root_kind;
-  if (in_set(terminals, first)) {
-    root_kind = k_terminal;
-  } else if (in_set(functions1, first)) {
-    root_kind = k_one_operand;
-  } else if (in_set(functions2, first)) {
-    root_kind = k_two_operand;
-  } else {
-    return nullptr;
-  }
-  et_ptr root = new_node(first, root_kind);
-  used = 1;
-  if (root_kind == k_terminal) {
-    report();
-    return root;
-  }
-  int open = root_kind == k_two_operand ? 2 : 1;
-  int pos = 1;
-
-  // Parents of the level being filled, and the function nodes of the next
-  // level in the order they were read. The nodes belong to the tree.
-  std::vector<etnode*> level{root.get()};
-  std::vector<etnode*> next;
-  while (open > 0 && pos < length) {
-    next.clear();
-    std::size_t cursor = 0;
-    while (cursor < level.size() && open > 0 && pos < length) {
-      const char symbol = gene[pos];
-      const int kind = body_kind(sets, symbol);
-      et_ptr node = new_node(symbol, kind);
-      open += slot_change(kind);
-      ++used;
-      ++pos;
-      if (kind != k_terminal) next.push_back(node.get());
-      if (attach(level[cursor], std::move(node))) ++cursor;
-    }
-    level.swap(next);
-  }
-  report();
-
-  if (open > 0) {
-    std::printf("pos=%d, len=%d, count=%d\n", pos, length, open);
-    std::printf("ERROR!\n");
-    return nullptr;
-  }
-  return root;
+                int* count,
+                karva_shortfall* shortfall) {
+  const symbol_classes classes(terminals, functions1, functions2);
+  return build_et(gene, length, classes, count, shortfall);
 }
 
 }  // namespace gepfit

@@ -9,7 +9,7 @@ namespace gepfit {
 // flat evaluator both call these, so their results agree bit for bit (the
 // flat evaluator rounds through an equivalent that its tests hold to
 // std::round's bits). Inline so that loops over blocks of rows can
-// vectorise them.
+// vectorise them. expr/symbol_table.h says which symbol computes which.
 enum class operation : unsigned char {
   zero,  // a symbol without an operation
   add,
@@ -26,40 +26,6 @@ enum class operation : unsigned char {
   round,
   sine,
 };
-
-// The operation of a function symbol, whatever its arity.
-constexpr operation operation_of(char symbol) {
-  switch (symbol) {
-    case '+':
-      return operation::add;
-    case '-':
-      return operation::subtract;
-    case '*':
-      return operation::multiply;
-    case '/':
-      return operation::divide;
-    case '^':
-      return operation::power;
-    case 'A':
-      return operation::absolute;
-    case 'C':
-      return operation::cosine;
-    case 'D':
-      return operation::cube_root;
-    case 'E':
-      return operation::exponential;
-    case 'L':
-      return operation::logarithm;
-    case 'Q':
-      return operation::square_root;
-    case 'R':
-      return operation::round;
-    case 'S':
-      return operation::sine;
-    default:
-      return operation::zero;
-  }
-}
 
 namespace ops {
 

@@ -1,37 +1,9 @@
 #include "expr/render.h"
 
 #include "expr/symbol_set.h"
+#include "expr/symbol_table.h"
 
 namespace gepfit {
-namespace {
-
-// The printed name of a one-operand function; null for a symbol without
-// one, which is written as its bare parentheses.
-const char* function_name(char symbol) {
-  switch (symbol) {
-    case 'A':
-      return "abs";
-    case 'C':
-      return "cos";
-    case 'D':
-      return "cbrt";
-    case 'E':
-      return "exp";
-    case 'L':
-      return "log";
-    case 'Q':
-      return "sqrt";
-    case 'R':
-      return "round";
-    case 'S':
-      return "sin";
-    default:
-      return nullptr;
-  }
-}
-
-}  // namespace
-
 // The form follows set membership rather than the node's kind, so a
 // terminal that is also a function symbol prints as a function.
 void write_et_with(std::FILE* stream,
@@ -50,7 +22,7 @@ void write_et_with(std::FILE* stream,
     write(node->right.get());
     std::fputc(')', stream);
   } else if (in_set(functions1, node->symbol)) {
-    if (const char* name = function_name(node->symbol)) {
+    if (const char* name = one_operand_name(node->symbol)) {
       std::fprintf(stream, "%s", name);
     }
     std::fputc('(', stream);

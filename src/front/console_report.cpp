@@ -24,6 +24,10 @@ void console_reporter::pass_started(const pass_settings& s, int nvars) {
   std::fflush(out_);
 }
 
+void console_reporter::decode_failed(const karva_shortfall& shortfall) {
+  print_shortfall(out_, shortfall);
+}
+
 void console_reporter::improved(const pass_settings& s,
                                 const pass_improvement& i) {
   if (s.verbose < 1) return;

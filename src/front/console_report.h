@@ -16,6 +16,7 @@ class console_reporter : public pass_reporter {
   explicit console_reporter(std::FILE* out) : out_(out) {}
 
   void pass_started(const pass_settings& settings, int nvars) override;
+  void decode_failed(const karva_shortfall& shortfall) override;
   void improved(const pass_settings& settings,
                 const pass_improvement& improvement) override;
   void pass_ended(const pass_settings& settings,

@@ -24,6 +24,11 @@ void progress_line::pass_started(const pass_settings& settings, int nvars) {
   report_.pass_started(settings, nvars);
 }
 
+void progress_line::decode_failed(const karva_shortfall& shortfall) {
+  erase();
+  report_.decode_failed(shortfall);
+}
+
 void progress_line::improved(const pass_settings& settings,
                              const pass_improvement& improvement) {
   erase();

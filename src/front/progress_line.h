@@ -21,6 +21,7 @@ class progress_line : public pass_reporter {
   progress_line& operator=(const progress_line&) = delete;
 
   void pass_started(const pass_settings& settings, int nvars) override;
+  void decode_failed(const karva_shortfall& shortfall) override;
   void improved(const pass_settings& settings,
                 const pass_improvement& improvement) override;
   void generation_scored(int generation, double best) override;

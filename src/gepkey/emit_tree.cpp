@@ -21,7 +21,7 @@ class tree_emitter {
     if (node->kind == k_terminal) return {terminal(node->symbol), 0};
     const emitted a = emit(node->left.get());
     const emitted b = emit(node->right.get());
-    emitted result{language_.apply(node->symbol, a.text, b.text),
+    emitted result{language_.apply(operation_of(node->symbol), a.text, b.text),
                    1 + std::max(a.nesting, b.nesting)};
     if (language_.hoist && result.nesting >= language_.max_nesting) {
       return {language_.hoist(result.text), 0};
@@ -48,6 +48,26 @@ std::string emit_record(const key_model& model,
                         const code_language& language) {
   const et_ptr tree = decode_record(model, k);
   return tree_emitter(model, k, language).emit(tree.get()).text;
+}
+
+std::string write_form(const function_form& form,
+                       const std::string& a,
+                       const std::string& b) {
+  if (form.between == nullptr) return form.before + a + form.after;
+  return form.before + a + form.between + b + form.after;
+}
+
+std::string used_helpers(std::span<const function_form> forms,
+                         const std::set<operation>& used,
+                         const std::string& before,
+                         const std::string& after) {
+  std::string text;
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    if (forms[i].helper != nullptr && used.count(k_function_symbols[i].op)) {
+      text += before + forms[i].helper + after;
+    }
+  }
+  return text;
 }
 
 std::string shortest_text(double value) {

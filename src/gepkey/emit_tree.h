@@ -1,9 +1,13 @@
 #ifndef GEPFIT_GEPKEY_EMIT_TREE_H_
 #define GEPFIT_GEPKEY_EMIT_TREE_H_
 
+#include <cstddef>
 #include <functional>
+#include <set>
+#include <span>
 #include <string>
 
+#include "expr/symbol_table.h"
 #include "gepkey/key_model.h"
 
 namespace gepfit {
@@ -16,10 +20,11 @@ struct code_language {
   // The text of 0.0: a missing operand, and the variable being computed,
   // whose place holds 0.0 while the run computes it.
   std::string zero;
-  // The text of function `symbol` on `a` and `b`, which the language
-  // computes as apply_function(symbol, a, b) does.
+  // The text of operation `op` on `a` and `b`, which the language
+  // computes as apply_function does for a symbol of that operation; for
+  // operation::zero, the language's 0.0.
   std::function<std::string(
-      char symbol, const std::string& a, const std::string& b)>
+      operation op, const std::string& a, const std::string& b)>
       apply;
   // When `hoist` is set, a subexpression nested `max_nesting` functions
   // deep is handed to it, and the text it returns (a temporary) stands for
@@ -27,6 +32,43 @@ struct code_language {
   int max_nesting = 0;
   std::function<std::string(const std::string& expression)> hoist;
 };
+
+// How a language writes a function symbol: `before`, the first operand,
+// `between`, the second operand, `after`. A one-operand form has no
+// `between` and leaves the second operand out, as the operation ignores
+// it. `helper`, when set, is code the form calls, which an export writes
+// once ahead of a model that uses the symbol.
+struct function_form {
+  char symbol;  // names the row; checked against the symbol table
+  const char* before;
+  const char* between;
+  const char* after;
+  const char* helper = nullptr;
+};
+
+// A language's forms, one per symbol in the symbol table's order: the
+// same symbols, and a `between` exactly for the two-operand ones.
+template <typename Form, std::size_t N>
+constexpr bool forms_follow_symbol_table(const Form (&forms)[N]) {
+  if (!follows_symbol_table(forms)) return false;
+  for (std::size_t i = 0; i < N; ++i) {
+    if ((forms[i].between != nullptr) != (k_function_symbols[i].arity == 2))
+      return false;
+  }
+  return true;
+}
+
+// The text of `form` on operands `a` and `b`.
+std::string write_form(const function_form& form,
+                       const std::string& a,
+                       const std::string& b);
+
+// The helpers of the forms whose operation is in `used`, in the symbol
+// table's order, each between `before` and `after`.
+std::string used_helpers(std::span<const function_form> forms,
+                         const std::set<operation>& used,
+                         const std::string& before,
+                         const std::string& after);
 
 // The text of record k's expression before scaling, which computes what
 // eval_etnode computes on its decoded tree: a terminal reads its variable,

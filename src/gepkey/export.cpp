@@ -97,17 +97,17 @@ std::string model_body(const key_model& model,
                        code_language language,
                        const assignment_writer& assign,
                        const std::function<std::string(double)>& number,
-                       std::set<char>& used) {
+                       std::set<operation>& used) {
   // Deep enough for any formula a reader follows, shallow enough for the
   // parsers of the languages (Python refuses deeply nested parentheses).
   constexpr int k_max_nesting = 32;
   std::string body;
   int temporaries = 0;
   const auto apply = language.apply;
-  language.apply = [&](char symbol, const std::string& a,
+  language.apply = [&](operation op, const std::string& a,
                        const std::string& b) {
-    used.insert(symbol);
-    return apply(symbol, a, b);
+    used.insert(op);
+    return apply(op, a, b);
   };
   language.max_nesting = k_max_nesting;
   language.hoist = [&](const std::string& expression) {

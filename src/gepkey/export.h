@@ -65,12 +65,12 @@ using assignment_writer =
 // reads, each scaled, with numbers written by `number`. Subexpressions
 // nested too deep for the language are assigned to temporaries t0, t1, ...
 // first. `language` gives the variables, the zero and the functions; every
-// function symbol it applies is added to `used`, for the helpers to emit.
+// operation it applies is added to `used`, for the helpers to emit.
 std::string model_body(const key_model& model,
                        code_language language,
                        const assignment_writer& assign,
                        const std::function<std::string(double)>& number,
-                       std::set<char>& used);
+                       std::set<operation>& used);
 
 }  // namespace gepfit
 

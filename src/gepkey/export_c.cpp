@@ -1,6 +1,7 @@
 // The final model as a C function that computes what gepfit computes, bit
 // for bit, when compiled without fast-math and with -ffp-contract=off.
 #include <cmath>
+#include <iterator>
 #include <set>
 
 #include "gepkey/emit_tree.h"
@@ -9,14 +10,13 @@
 namespace gepfit {
 namespace {
 
-struct c_helper {
-  char symbol;
-  const char* text;
-};
-
-// The protected operations, written only when the model uses them.
-constexpr c_helper k_helpers[] = {
-    {'/',
+// How C writes each function symbol; the protected operations call
+// helpers, written only when the model uses them.
+constexpr function_form k_forms[] = {
+    {'+', "(", " + ", ")"},
+    {'-', "(", " - ", ")"},
+    {'*', "(", " * ", ")"},
+    {'/', "gep_div(", ", ", ")",
      "/* x / 0 gives the negated sign of x (0 for 0 / 0), not an infinity. */\n"
      "static double gep_div(double a, double b) {\n"
      "  if (b != 0.0) return a / b;\n"
@@ -24,22 +24,29 @@ constexpr c_helper k_helpers[] = {
      "  if (a > 0.0) return -1.0;\n"
      "  return 0.0;\n"
      "}\n"},
-    {'^',
+    {'^', "gep_pow(", ", ", ")",
      "/* The power of the absolute value of the base. */\n"
      "static double gep_pow(double a, double b) { return pow(fabs(a), b); }\n"},
-    {'D',
+    {'A', "fabs(", nullptr, ")"},
+    {'C', "cos(", nullptr, ")"},
+    {'D', "gep_cbrt(", nullptr, ")",
      "/* The cube root through pow with the double nearest 1/3, sign kept. */\n"
      "static double gep_cbrt(double a) {\n"
      "  const double s = a > 0.0 ? 1.0 : (a < 0.0 ? -1.0 : 0.0);\n"
      "  return s * pow(fabs(a), 0.3333333333333333);\n"
      "}\n"},
-    {'L',
+    {'E', "exp(", nullptr, ")"},
+    {'L', "gep_log(", nullptr, ")",
      "/* The logarithm of the absolute value. */\n"
      "static double gep_log(double a) { return log(fabs(a)); }\n"},
-    {'Q',
+    {'Q', "gep_sqrt(", nullptr, ")",
      "/* The square root of the absolute value. */\n"
      "static double gep_sqrt(double a) { return sqrt(fabs(a)); }\n"},
+    {'R', "round(", nullptr, ")"},  // halves away from zero
+    {'S', "sin(", nullptr, ")"},
 };
+static_assert(std::size(k_forms) == k_function_count);
+static_assert(forms_follow_symbol_table(k_forms));
 
 std::string c_number(double value) {
   if (std::isnan(value)) return "NAN";
@@ -47,37 +54,9 @@ std::string c_number(double value) {
   return shortest_text(value);
 }
 
-std::string c_apply(char symbol, const std::string& a, const std::string& b) {
-  switch (symbol) {
-    case '+':
-      return "(" + a + " + " + b + ")";
-    case '-':
-      return "(" + a + " - " + b + ")";
-    case '*':
-      return "(" + a + " * " + b + ")";
-    case '/':
-      return "gep_div(" + a + ", " + b + ")";
-    case '^':
-      return "gep_pow(" + a + ", " + b + ")";
-    case 'A':
-      return "fabs(" + a + ")";
-    case 'C':
-      return "cos(" + a + ")";
-    case 'D':
-      return "gep_cbrt(" + a + ")";
-    case 'E':
-      return "exp(" + a + ")";
-    case 'L':
-      return "gep_log(" + a + ")";
-    case 'Q':
-      return "gep_sqrt(" + a + ")";
-    case 'R':
-      return "round(" + a + ")";  // halves away from zero
-    case 'S':
-      return "sin(" + a + ")";
-    default:
-      return "0.0";
-  }
+std::string c_apply(operation op, const std::string& a, const std::string& b) {
+  if (op == operation::zero) return "0.0";
+  return write_form(k_forms[position_of(op)], a, b);
 }
 
 // A name as it may stand in a C comment.
@@ -111,7 +90,7 @@ std::string file_comment(const key_model& model,
 
 std::string export_c(const key_model& model,
                      const std::vector<std::string>& names) {
-  std::set<char> used;
+  std::set<operation> used;
   code_language c;
   c.variable = [&](int index) { return indexed_variable(model, index); };
   c.zero = "0.0";
@@ -125,11 +104,9 @@ std::string export_c(const key_model& model,
       },
       c_number, used);
   std::string text = file_comment(model, names);
-  for (const c_helper& helper : k_helpers) {
-    if (used.count(helper.symbol) != 0) text += helper.text + std::string("\n");
-  }
-  return text + "double gepkey_model(const double* x) {\n" + body +
-         "  return v" + std::to_string(model.nvars() - 1) + ";\n}\n";
+  return text + used_helpers(k_forms, used, "", "\n") +
+         "double gepkey_model(const double* x) {\n" + body + "  return v" +
+         std::to_string(model.nvars() - 1) + ";\n}\n";
 }
 
 }  // namespace gepfit

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "gepkey/emit_tree.h"
 #include "gepkey/export.h"
@@ -77,43 +78,38 @@ std::string latex_name(const std::string& name) {
   return "\\mathrm{" + escaped(name) + "}";
 }
 
-std::string group(const std::string& inner) {
-  return "\\left(" + inner + "\\right)";
-}
+// How LaTeX writes each function symbol. A form with delimiters of its
+// own takes its operands bare, without their outer parentheses; a sum,
+// difference or product keeps them, since its operands stand side by side.
+struct latex_form : function_form {
+  bool bare_operands;
+};
 
-std::string latex_apply(char symbol,
+constexpr latex_form k_forms[] = {
+    {{'+', "\\left(", " + ", "\\right)"}, false},
+    {{'-', "\\left(", " - ", "\\right)"}, false},
+    {{'*', "\\left(", " \\cdot ", "\\right)"}, false},
+    {{'/', "\\frac{", "}{", "}"}, true},
+    {{'^', "\\left|", "\\right|^{", "}"}, true},
+    {{'A', "\\left|", nullptr, "\\right|"}, true},
+    {{'C', "\\cos\\left(", nullptr, "\\right)"}, true},
+    {{'D', "\\sqrt[3]{", nullptr, "}"}, true},
+    {{'E', "\\exp\\left(", nullptr, "\\right)"}, true},
+    {{'L', "\\ln\\left|", nullptr, "\\right|"}, true},
+    {{'Q', "\\sqrt{\\left|", nullptr, "\\right|}"}, true},
+    {{'R', "\\operatorname{round}\\left(", nullptr, "\\right)"}, true},
+    {{'S', "\\sin\\left(", nullptr, "\\right)"}, true},
+};
+static_assert(std::size(k_forms) == k_function_count);
+static_assert(forms_follow_symbol_table(k_forms));
+
+std::string latex_apply(operation op,
                         const std::string& a,
                         const std::string& b) {
-  switch (symbol) {
-    case '+':
-      return group(a + " + " + b);
-    case '-':
-      return group(a + " - " + b);
-    case '*':
-      return group(a + " \\cdot " + b);
-    case '/':
-      return "\\frac{" + ungrouped(a) + "}{" + ungrouped(b) + "}";
-    case '^':
-      return "\\left|" + ungrouped(a) + "\\right|^{" + ungrouped(b) + "}";
-    case 'A':
-      return "\\left|" + ungrouped(a) + "\\right|";
-    case 'C':
-      return "\\cos" + group(ungrouped(a));
-    case 'D':
-      return "\\sqrt[3]{" + ungrouped(a) + "}";
-    case 'E':
-      return "\\exp" + group(ungrouped(a));
-    case 'L':
-      return "\\ln\\left|" + ungrouped(a) + "\\right|";
-    case 'Q':
-      return "\\sqrt{\\left|" + ungrouped(a) + "\\right|}";
-    case 'R':
-      return "\\operatorname{round}" + group(ungrouped(a));
-    case 'S':
-      return "\\sin" + group(ungrouped(a));
-    default:
-      return "0";
-  }
+  if (op == operation::zero) return "0";
+  const latex_form& form = k_forms[position_of(op)];
+  if (!form.bare_operands) return write_form(form, a, b);
+  return write_form(form, ungrouped(a), ungrouped(b));
 }
 
 std::string appended_name(int index) {

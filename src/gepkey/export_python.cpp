@@ -2,6 +2,7 @@
 // computes: Python's floats are C doubles and its math module calls the
 // same C library, so only the places where math raises need a helper.
 #include <cmath>
+#include <iterator>
 #include <set>
 
 #include "gepkey/emit_tree.h"
@@ -10,15 +11,14 @@
 namespace gepfit {
 namespace {
 
-struct python_helper {
-  char symbol;
-  const char* text;
-};
-
-// The protected operations, and the functions whose math counterparts
-// raise where C returns a value; written only when the model uses them.
-constexpr python_helper k_helpers[] = {
-    {'/',
+// How Python writes each function symbol. The protected operations, and
+// the functions whose math counterparts raise where C returns a value,
+// call helpers, written only when the model uses them.
+constexpr function_form k_forms[] = {
+    {'+', "(", " + ", ")"},
+    {'-', "(", " - ", ")"},
+    {'*', "(", " * ", ")"},
+    {'/', "_div(", ", ", ")",
      "def _div(a, b):\n"
      "    # x / 0 gives the negated sign of x (0 for 0 / 0), not an error.\n"
      "    if b != 0.0:\n"
@@ -28,7 +28,7 @@ constexpr python_helper k_helpers[] = {
      "    if a > 0.0:\n"
      "        return -1.0\n"
      "    return 0.0\n"},
-    {'^',
+    {'^', "_pow(", ", ", ")",
      "def _pow(a, b):\n"
      "    # pow(|a|, b); 0 to a negative power and overflow give inf, as in "
      "C.\n"
@@ -36,29 +36,31 @@ constexpr python_helper k_helpers[] = {
      "        return math.pow(abs(a), b)\n"
      "    except (ValueError, OverflowError):\n"
      "        return math.inf\n"},
-    {'C',
+    {'A', "abs(", nullptr, ")"},
+    {'C', "_cos(", nullptr, ")",
      "def _cos(a):\n"
      "    # cos of an infinity is NaN, as in C.\n"
      "    return math.nan if math.isinf(a) else math.cos(a)\n"},
-    {'D',
+    {'D', "_cbrt(", nullptr, ")",
      "def _cbrt(a):\n"
      "    # The cube root through pow with the double nearest 1/3, sign "
      "kept.\n"
      "    s = 1.0 if a > 0.0 else (-1.0 if a < 0.0 else 0.0)\n"
      "    return s * math.pow(abs(a), 0.3333333333333333)\n"},
-    {'E',
+    {'E', "_exp(", nullptr, ")",
      "def _exp(a):\n"
      "    # Overflow gives inf, as in C.\n"
      "    try:\n"
      "        return math.exp(a)\n"
      "    except OverflowError:\n"
      "        return math.inf\n"},
-    {'L',
+    {'L', "_log(", nullptr, ")",
      "def _log(a):\n"
      "    # The logarithm of |a|; log 0 is -inf, as in C.\n"
      "    a = abs(a)\n"
      "    return -math.inf if a == 0.0 else math.log(a)\n"},
-    {'R',
+    {'Q', "math.sqrt(abs(", nullptr, "))"},
+    {'R', "_round(", nullptr, ")",
      "def _round(a):\n"
      "    # Halfway cases away from zero, as C's round (Python's round()\n"
      "    # takes them to even). a - floor(a) is exact for a double.\n"
@@ -68,11 +70,13 @@ constexpr python_helper k_helpers[] = {
      "    if abs(a) - r >= 0.5:\n"
      "        r += 1\n"
      "    return math.copysign(float(r), a)\n"},
-    {'S',
+    {'S', "_sin(", nullptr, ")",
      "def _sin(a):\n"
      "    # sin of an infinity is NaN, as in C.\n"
      "    return math.nan if math.isinf(a) else math.sin(a)\n"},
 };
+static_assert(std::size(k_forms) == k_function_count);
+static_assert(forms_follow_symbol_table(k_forms));
 
 std::string python_number(double value) {
   if (std::isnan(value)) return "math.nan";
@@ -80,39 +84,11 @@ std::string python_number(double value) {
   return shortest_text(value);
 }
 
-std::string python_apply(char symbol,
+std::string python_apply(operation op,
                          const std::string& a,
                          const std::string& b) {
-  switch (symbol) {
-    case '+':
-      return "(" + a + " + " + b + ")";
-    case '-':
-      return "(" + a + " - " + b + ")";
-    case '*':
-      return "(" + a + " * " + b + ")";
-    case '/':
-      return "_div(" + a + ", " + b + ")";
-    case '^':
-      return "_pow(" + a + ", " + b + ")";
-    case 'A':
-      return "abs(" + a + ")";
-    case 'C':
-      return "_cos(" + a + ")";
-    case 'D':
-      return "_cbrt(" + a + ")";
-    case 'E':
-      return "_exp(" + a + ")";
-    case 'L':
-      return "_log(" + a + ")";
-    case 'Q':
-      return "math.sqrt(abs(" + a + "))";
-    case 'R':
-      return "_round(" + a + ")";
-    case 'S':
-      return "_sin(" + a + ")";
-    default:
-      return "0.0";
-  }
+  if (op == operation::zero) return "0.0";
+  return write_form(k_forms[position_of(op)], a, b);
 }
 
 std::string module_docstring(const key_model& model,
@@ -139,7 +115,7 @@ std::string module_docstring(const key_model& model,
 
 std::string export_python(const key_model& model,
                           const std::vector<std::string>& names) {
-  std::set<char> used;
+  std::set<operation> used;
   code_language python;
   python.variable = [&](int index) { return indexed_variable(model, index); };
   python.zero = "0.0";
@@ -153,13 +129,9 @@ std::string export_python(const key_model& model,
       },
       python_number, used);
   std::string text = module_docstring(model, names);
-  for (const python_helper& helper : k_helpers) {
-    if (used.count(helper.symbol) != 0)
-      text += helper.text + std::string("\n\n");
-  }
-  return text + "def gepkey_model(x):\n" +
-         "    x = [float(value) for value in x]\n" + body + "    return v" +
-         std::to_string(model.nvars() - 1) + "\n";
+  return text + used_helpers(k_forms, used, "", "\n\n") +
+         "def gepkey_model(x):\n" + "    x = [float(value) for value in x]\n" +
+         body + "    return v" + std::to_string(model.nvars() - 1) + "\n";
 }
 
 }  // namespace gepfit

@@ -1,6 +1,7 @@
 // The model as a SymPy expression over symbols named like the inputs, for
 // simplifying, differentiating or printing it in other forms.
 #include <cmath>
+#include <iterator>
 #include <set>
 
 #include "gepkey/emit_tree.h"
@@ -9,28 +10,37 @@
 namespace gepfit {
 namespace {
 
-struct sympy_helper {
-  char symbol;
-  const char* text;
-};
-
-constexpr sympy_helper k_helpers[] = {
-    {'/',
+// How SymPy writes each function symbol; the protected operations and
+// the rounding call helpers, written only when the model uses them.
+constexpr function_form k_forms[] = {
+    {'+', "(", " + ", ")"},
+    {'-', "(", " - ", ")"},
+    {'*', "(", " * ", ")"},
+    {'/', "_div(", ", ", ")",
      "def _div(num, den):\n"
      "    # x / 0 gives the negated sign of x (0 for 0 / 0).\n"
      "    return sympy.Piecewise((num / den, sympy.Ne(den, 0)), "
      "(-sympy.sign(num), True))\n"},
-    {'D',
+    {'^', "(sympy.Abs(", ") ** ", ")"},
+    {'A', "sympy.Abs(", nullptr, ")"},
+    {'C', "sympy.cos(", nullptr, ")"},
+    {'D', "_cbrt(", nullptr, ")",
      "def _cbrt(value):\n"
      "    # The real cube root, sign kept.\n"
      "    return sympy.sign(value) * sympy.Abs(value) ** sympy.Rational(1, "
      "3)\n"},
-    {'R',
+    {'E', "sympy.exp(", nullptr, ")"},
+    {'L', "sympy.log(sympy.Abs(", nullptr, "))"},
+    {'Q', "sympy.sqrt(sympy.Abs(", nullptr, "))"},
+    {'R', "_round(", nullptr, ")",
      "def _round(value):\n"
      "    # Halfway cases away from zero.\n"
      "    return sympy.sign(value) * sympy.floor(sympy.Abs(value) + "
      "sympy.Rational(1, 2))\n"},
+    {'S', "sympy.sin(", nullptr, ")"},
 };
+static_assert(std::size(k_forms) == k_function_count);
+static_assert(forms_follow_symbol_table(k_forms));
 
 std::string sympy_number(double value) {
   if (std::isnan(value)) return "sympy.nan";
@@ -38,39 +48,11 @@ std::string sympy_number(double value) {
   return shortest_text(value);
 }
 
-std::string sympy_apply(char symbol,
+std::string sympy_apply(operation op,
                         const std::string& a,
                         const std::string& b) {
-  switch (symbol) {
-    case '+':
-      return "(" + a + " + " + b + ")";
-    case '-':
-      return "(" + a + " - " + b + ")";
-    case '*':
-      return "(" + a + " * " + b + ")";
-    case '/':
-      return "_div(" + a + ", " + b + ")";
-    case '^':
-      return "(sympy.Abs(" + a + ") ** " + b + ")";
-    case 'A':
-      return "sympy.Abs(" + a + ")";
-    case 'C':
-      return "sympy.cos(" + a + ")";
-    case 'D':
-      return "_cbrt(" + a + ")";
-    case 'E':
-      return "sympy.exp(" + a + ")";
-    case 'L':
-      return "sympy.log(sympy.Abs(" + a + "))";
-    case 'Q':
-      return "sympy.sqrt(sympy.Abs(" + a + "))";
-    case 'R':
-      return "_round(" + a + ")";
-    case 'S':
-      return "sympy.sin(" + a + ")";
-    default:
-      return "0";
-  }
+  if (op == operation::zero) return "0";
+  return write_form(k_forms[position_of(op)], a, b);
 }
 
 // The Python name of variable `index`: its letter up to z.
@@ -91,7 +73,7 @@ std::string string_literal(const std::string& text) {
 
 std::string export_sympy(const key_model& model,
                          const std::vector<std::string>& names) {
-  std::set<char> used;
+  std::set<operation> used;
   code_language sympy;
   sympy.variable = identifier;
   sympy.zero = "0";
@@ -111,11 +93,8 @@ std::string export_sympy(const key_model& model,
         identifier(k) + " = sympy.Symbol(" + string_literal(names[k]) + ")\n";
   }
   text += "\n";
-  for (const sympy_helper& helper : k_helpers) {
-    if (used.count(helper.symbol) != 0)
-      text += "\n" + std::string(helper.text) + "\n";
-  }
-  return text + "\n" + body + "model = " + identifier(model.nvars() - 1) + "\n";
+  return text + used_helpers(k_forms, used, "\n", "\n") + "\n" + body +
+         "model = " + identifier(model.nvars() - 1) + "\n";
 }
 
 }  // namespace gepfit

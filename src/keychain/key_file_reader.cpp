@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "expr/limits.h"
-#include "expr/symbol_set.h"
+#include "expr/reading_frame.h"
+#include "expr/symbol_classes.h"
 #include "keychain/key_format.h"
 
 namespace gepfit {
@@ -60,24 +61,21 @@ std::string header_error(std::int32_t initial_nvars, std::int32_t npass) {
     return text(
         "the header announces %s, but a run that starts from %d input "
         "variables appends at most %d",
-        records(npass).c_str(), initial_nvars,
-        k_max_variables - initial_nvars);
+        records(npass).c_str(), initial_nvars, k_max_variables - initial_nvars);
   }
   return "";
 }
 
 // Why `gene` does not decode over `terminals` and the function sets, or
-// "" when it does. Follows build_et's reading: the first symbol is a
-// terminal, a one-operand or a two-operand function by membership; in the
-// body any symbol that is neither a terminal nor one-operand takes two
-// operands, and the text must close every argument slot it opens.
+// "" when it does. Every symbol of the text must be in a set, and the text
+// must hold the gene's whole open reading frame, as the decoder reads it.
 std::string gene_error(std::string_view gene,
                        const std::string& terminals,
                        const char* functions1,
                        const char* functions2) {
+  const symbol_classes classes(terminals.c_str(), functions1, functions2);
   for (char symbol : gene) {
-    if (!in_set(terminals.c_str(), symbol) && !in_set(functions1, symbol) &&
-        !in_set(functions2, symbol)) {
+    if (!classes.in_any_set(symbol)) {
       return text(
           "gene text %s holds '%s', which is neither one of the variables a "
           "to %s nor a function symbol (one-operand %s, two-operand %s)",
@@ -85,16 +83,12 @@ std::string gene_error(std::string_view gene,
           printable_symbol(terminals.back()).c_str(), functions1, functions2);
     }
   }
-  if (in_set(terminals.c_str(), gene[0])) return "";
-  int open = in_set(functions1, gene[0]) ? 1 : 2;
-  for (std::size_t pos = 1; pos < gene.size() && open > 0; ++pos) {
-    if (in_set(terminals.c_str(), gene[pos])) {
-      --open;
-    } else if (!in_set(functions1, gene[pos])) {
-      ++open;
-    }
-  }
-  if (open == 0) return "";
+  // With every symbol in a set the first has a reading, so a gene without
+  // a frame is one whose symbols ran out.
+  const reading_frame frame =
+      read_frame(gene.data(), static_cast<int>(gene.size()), classes);
+  if (frame.length > 0) return "";
+  const int open = frame.shortfall.open;
   return text(
       "gene text %s does not decode: it ends with %d operand%s still missing "
       "(one-operand %s, two-operand %s)",

@@ -148,21 +148,38 @@ TEST(WholeRunTest, EndsThePassLoopAndWritesTheAppendedRecords) {
   }
 }
 
+// Sets that overlap the terminals and each other change how genes read,
+// and 'e' turns from a function into a terminal once it is appended; a
+// gene of the layout still always decodes, so no pass reports one that
+// ran out of symbols ("pos=.., len=.., count=.." and "ERROR!").
 TEST(WholeRunTest, SameTextAndKeyOnAnyThreadCount) {
-  const std::string dir = make_temp_dir();
-  std::vector<std::string> outputs, keys;
-  for (const char* threads : {"-t1", "-t2", "-t4"}) {
-    const std::string key_path = dir + "/" + (threads + 1) + ".key";
-    const run_result run = run_gepfit(
-        {example("formula.csv"), key_path, threads, "-i60", "-p60", "-b3"});
-    EXPECT_EQ(run.status, 0);
-    outputs.push_back(comparable(run.out));
-    keys.push_back(read_file(key_path));
-  }
-  EXPECT_NE(outputs[0].find("Round 0: new variable"), std::string::npos);
-  for (std::size_t i = 1; i < outputs.size(); ++i) {
-    EXPECT_EQ(outputs[i], outputs[0]);
-    EXPECT_EQ(keys[i], keys[0]);
+  const struct {
+    const char* name;
+    std::vector<std::string> sets;
+  } cases[] = {
+      {"default sets", {}},
+      {"sets overlapping the terminals and each other", {"-oQaeS", "-O+b*eQ"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = make_temp_dir();
+    std::vector<std::string> outputs, keys;
+    for (const char* threads : {"-t1", "-t2", "-t4"}) {
+      const std::string key_path = dir + "/" + (threads + 1) + ".key";
+      std::vector<std::string> args{
+          example("formula.csv"), key_path, threads, "-i60", "-p60", "-b3"};
+      args.insert(args.end(), c.sets.begin(), c.sets.end());
+      const run_result run = run_gepfit(args);
+      EXPECT_EQ(run.status, 0);
+      outputs.push_back(comparable(run.out));
+      keys.push_back(read_file(key_path));
+    }
+    EXPECT_NE(outputs[0].find("Round 0: new variable"), std::string::npos);
+    EXPECT_EQ(outputs[0].find("ERROR!"), std::string::npos);
+    for (std::size_t i = 1; i < outputs.size(); ++i) {
+      EXPECT_EQ(outputs[i], outputs[0]);
+      EXPECT_EQ(keys[i], keys[0]);
+    }
   }
 }
 

@@ -111,28 +111,53 @@ INSTANTIATE_TEST_SUITE_P(SetsThreadsAndReuse,
                                   (c.reuse_scores ? "reuse" : "noreuse");
                          });
 
+// The failures an evaluation lists, as the pass prints them.
+std::string printed(const std::vector<decode_failure>& failures) {
+  std::string text;
+  for (const decode_failure& f : failures) {
+    text += std::to_string(f.individual) + ": ";
+    testing::captured_stream out;
+    print_shortfall(out.get(), f.shortfall);
+    text += out.text();
+  }
+  return text;
+}
+
 // A gene without a reading (a first symbol in no set, or symbols that run
-// out) gets the reference's record and the decoder's messages, every time
-// it occurs.
+// out) gets the reference's record, and each one whose symbols ran out is
+// listed, every time it occurs, in individual order for any thread count.
 TEST(FitnessEvaluatorTest, GeneWithoutTreeScoresAsTheReference) {
   const table t =
       testing::make_table(2, 20, [](const double* r) { return r[1]; });
   const gene_spec spec = new_gene_spec("ab", 2, "Q", "+", 1);
   random_stream stream;
-  population pop = new_population(spec, 4, 0.0f, 0.0f, 0.0f, stream);
-  for (int i = 0; i < 4; ++i)
-    std::memcpy(pop.chromosome(i), i < 2 ? "++a" : "?ab", 3);
-  std::vector<fit_record> fast(4), reference(4);
-  fitness_evaluator evaluator(t.view(), "Q", "+", 5.0, 4, 3, 1, true);
-  const std::string reference_text = testing::capture_stdout([&] {
-    evaluate_population(5.0, pop, reference.data(), "Q", "+", t.view());
-  });
-  const std::vector<double> reference_rsquare = pop.rsquare;
-  const std::string fast_text =
-      testing::capture_stdout([&] { evaluator.evaluate(pop, fast.data()); });
-  expect_same_records(fast, reference, pop, reference_rsquare);
-  EXPECT_EQ(fast_text, reference_text);
-  EXPECT_NE(fast_text, "");
+  population pop = new_population(spec, 6, 0.0f, 0.0f, 0.0f, stream);
+  const char* genes[] = {"++a", "?ab", "+ab", "Q+a", "++a", "?ab"};
+  for (int i = 0; i < 6; ++i) std::memcpy(pop.chromosome(i), genes[i], 3);
+  const std::string expected =
+      "0: pos=3, len=3, count=2\nERROR!\n"
+      "3: pos=3, len=3, count=1\nERROR!\n"
+      "4: pos=3, len=3, count=2\nERROR!\n";
+  omp_set_dynamic(0);
+  for (const int threads : {1, 2}) {
+    for (const bool reuse : {true, false}) {
+      SCOPED_TRACE(::testing::Message()
+                   << threads << " threads, reuse " << reuse);
+      omp_set_num_threads(threads);
+      std::vector<fit_record> fast(6), reference(6);
+      std::vector<decode_failure> fast_failures{{9, {1, 1, 1}}};
+      std::vector<decode_failure> reference_failures{{9, {1, 1, 1}}};
+      fitness_evaluator evaluator(t.view(), "Q", "+", 5.0, 6, 3, threads,
+                                  reuse);
+      evaluate_population(5.0, pop, reference.data(), "Q", "+", t.view(),
+                          &reference_failures);
+      const std::vector<double> reference_rsquare = pop.rsquare;
+      evaluator.evaluate(pop, fast.data(), &fast_failures);
+      expect_same_records(fast, reference, pop, reference_rsquare);
+      EXPECT_EQ(printed(reference_failures), expected);
+      EXPECT_EQ(printed(fast_failures), expected);
+    }
+  }
 }
 
 }  // namespace

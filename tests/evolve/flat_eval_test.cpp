@@ -10,7 +10,6 @@
 #include "evolve/random_genes.h"
 #include "expr/eval.h"
 #include "expr/karva.h"
-#include "support/capture.h"
 
 namespace gepfit {
 namespace {
@@ -99,10 +98,8 @@ TEST(FlatProgramTest, FindsTheFrameWhereTheDecoderFindsATree) {
     SCOPED_TRACE(gene);
     int count = -1;
     bool decoded = false;
-    testing::capture_stdout([&] {
-      decoded = build_et(gene.data(), length, a.terminals.c_str(), a.functions1,
-                         a.functions2, &count) != nullptr;
-    });
+    decoded = build_et(gene.data(), length, a.terminals.c_str(), a.functions1,
+                       a.functions2, &count) != nullptr;
     const int frame = open_reading_frame(gene.data(), length, classes);
     EXPECT_EQ(frame != 0, decoded);
     if (decoded) {

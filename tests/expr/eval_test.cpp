@@ -9,14 +9,12 @@
 #include <numbers>
 #include <string>
 
-#include "support/capture.h"
 #include "tree_text.h"
 
 namespace gepfit {
 namespace {
 
 using testing::alphabet;
-using testing::capture_stdout;
 using testing::decode;
 
 constexpr double k_nan = std::numeric_limits<double>::quiet_NaN();
@@ -107,16 +105,20 @@ et_ptr node(char symbol, int kind) {
   return made;
 }
 
-// Every visit of the node prints, and the rest of the tree still counts.
-TEST(ExpressionEvaluatorTest, MissingTerminalPrintsAndGivesZero) {
+// build_et makes terminal nodes only of symbols in its terminal set, so a
+// terminal outside the set is a tree decoded over other terminals: an
+// assertion stops it; without assertions it reads 0.0 and the rest of the
+// tree still counts.
+TEST(ExpressionEvaluatorTest, TerminalOutsideTheSetIsAProgrammerError) {
   et_ptr plus = node('+', k_two_operand);
   plus->left = node('d', k_terminal);
   plus->right = node('b', k_terminal);
   double value = -1.0;
-  std::string printed =
-      capture_stdout([&] { value = eval_etnode(plus.get(), "abc", k_row); });
-  EXPECT_EQ(printed, "Error in eval_etnode(): d not found in terminal set. \n");
+  EXPECT_DEBUG_DEATH(value = eval_etnode(plus.get(), "abc", k_row),
+                     "terminal not in the terminal set");
+#ifdef NDEBUG
   EXPECT_EQ(value, 2.0);
+#endif
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace {
 
 using testing::alphabet;
 using testing::capture_stdout;
+using testing::captured_stream;
 using testing::decode;
 using testing::outline;
 
@@ -74,6 +75,8 @@ TEST(KarvaDecoderTest, ReadsBreadthFirst) {
   }
 }
 
+// The decoder says where the symbols ran out and prints nothing: the
+// caller prints the run's message for it.
 TEST(KarvaDecoderTest, RunningOutOfSymbolsReportsOpenSlots) {
   struct Case {
     const char* name;
@@ -91,12 +94,28 @@ TEST(KarvaDecoderTest, RunningOutOfSymbolsReportsOpenSlots) {
     SCOPED_TRACE(c.name);
     et_ptr tree;
     int count = -1;
-    std::string printed = capture_stdout(
-        [&] { tree = decode(c.gene, alphabet{}, &count, c.length); });
-    EXPECT_EQ(printed, c.printed);
+    karva_shortfall shortfall;
+    const std::string stdout_text = capture_stdout([&] {
+      tree = decode(c.gene, alphabet{}, &count, c.length, &shortfall);
+    });
+    EXPECT_EQ(stdout_text, "");
     EXPECT_EQ(tree, nullptr);
     EXPECT_EQ(count, c.length);
+    captured_stream printed;
+    print_shortfall(printed.get(), shortfall);
+    EXPECT_EQ(printed.text(), c.printed);
   }
+}
+
+// A gene that decodes leaves the shortfall empty, even where an earlier
+// gene filled it.
+TEST(KarvaDecoderTest, DecodedGeneHasNoShortfall) {
+  karva_shortfall shortfall{5, 5, 2};
+  EXPECT_NE(decode("*+-abca", alphabet{}, nullptr, -1, &shortfall), nullptr);
+  EXPECT_FALSE(shortfall.happened());
+  shortfall = {5, 5, 2};
+  EXPECT_EQ(decode("Bab", alphabet{}, nullptr, -1, &shortfall), nullptr);
+  EXPECT_FALSE(shortfall.happened());
 }
 
 // No gene of a run starts with such a symbol; the decoder gives no tree

@@ -25,11 +25,12 @@ struct alphabet {
 inline et_ptr decode(std::string_view gene,
                      const alphabet& sets,
                      int* count = nullptr,
-                     int length = -1) {
+                     int length = -1,
+                     karva_shortfall* shortfall = nullptr) {
   if (length < 0) length = static_cast<int>(gene.size());
   std::vector<char> symbols(gene.begin(), gene.begin() + length);
   return build_et(symbols.data(), length, sets.terminals, sets.functions1,
-                  sets.functions2, count);
+                  sets.functions2, count, shortfall);
 }
 
 inline std::string infix(const etnode* tree, const alphabet& sets) {

@@ -220,24 +220,22 @@ TEST(KeyFileReaderTest, AcceptsExactlyTheGenesTheDecoderDecodes) {
   const std::string alphabet = "abcQS+*";  // c is the record's own letter
   std::vector<std::string> genes{""};
   int checked = 0;
-  testing::capture_stdout([&] {
-    for (int length = 1; length <= 5; ++length) {
-      std::vector<std::string> longer;
-      for (const std::string& gene : genes) {
-        for (char symbol : alphabet) longer.push_back(gene + symbol);
-      }
-      genes.swap(longer);
-      for (const std::string& gene : genes) {
-        const bool accepted =
-            decode_keyfile(key_header(2, 1) + record(gene), "QS", "+*")
-                .key.has_value();
-        const bool decoded = build_et(gene.data(), length, "abc", "QS", "+*",
-                                      nullptr) != nullptr;
-        EXPECT_EQ(accepted, decoded) << gene;
-        ++checked;
-      }
+  for (int length = 1; length <= 5; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& gene : genes) {
+      for (char symbol : alphabet) longer.push_back(gene + symbol);
     }
-  });
+    genes.swap(longer);
+    for (const std::string& gene : genes) {
+      const bool accepted =
+          decode_keyfile(key_header(2, 1) + record(gene), "QS", "+*")
+              .key.has_value();
+      const bool decoded =
+          build_et(gene.data(), length, "abc", "QS", "+*", nullptr) != nullptr;
+      EXPECT_EQ(accepted, decoded) << gene;
+      ++checked;
+    }
+  }
   EXPECT_EQ(checked, 7 + 49 + 343 + 2401 + 16807);
 }
 
