@@ -107,24 +107,21 @@ void fit_rest(const double* const* x,
               int count,
               const fit_target& t,
               linear_fit* out) {
+  static_assert(k_fit_lanes == 2 || k_fit_lanes == 4 || k_fit_lanes == 8 ||
+                k_fit_lanes == 16);
   const double* padded[k_fit_lanes];
   linear_fit fits[k_fit_lanes];
   int lanes = k_width;
   while (lanes < count) lanes *= 2;
   for (int k = 0; k < lanes; ++k) padded[k] = x[std::min(k, count - 1)];
-  switch (lanes) {
-    case 2:
-      fit_lockstep<2>(padded, t, fits);
-      break;
-    case 4:
-      fit_lockstep<4>(padded, t, fits);
-      break;
-    case 8:
-      fit_lockstep<8>(padded, t, fits);
-      break;
-    default:
-      fit_lockstep<16>(padded, t, fits);
-      break;
+  if (lanes == 2) {
+    fit_lockstep<2>(padded, t, fits);
+  } else if (lanes == 4) {
+    fit_lockstep<4>(padded, t, fits);
+  } else if (lanes == 8) {
+    fit_lockstep<8>(padded, t, fits);
+  } else {
+    fit_lockstep<16>(padded, t, fits);
   }
   std::copy(fits, fits + count, out);
 }

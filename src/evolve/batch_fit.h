@@ -35,9 +35,11 @@ struct fit_target {
 // The target for y (n doubles, which must outlive the result).
 fit_target make_fit_target(const double* y, std::size_t n);
 
-// Outputs fitted in lockstep by fit_linear_batch, chosen by measurement
-// (bench/batch_fit_bench.cpp).
-inline constexpr int k_fit_lanes = 8;
+// Outputs fitted in lockstep by fit_linear_batch. Measured with
+// bench/batch_fit_bench.cpp: from 16 on the rate of divisions, not the
+// latency of each output's chain, bounds all three passes; 16 fits take
+// 10 to 25% less time per output than 8.
+inline constexpr int k_fit_lanes = 16;
 
 // out[k] = the fit of target.y on x[k] for k below K, where each x[k]
 // holds target.n doubles. Instantiated for K = 2, 4, 8 and 16. Allocates
