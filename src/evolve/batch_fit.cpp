@@ -7,7 +7,12 @@ namespace {
 
 // Two lanes: the width of baseline x86-64 (SSE2). Each lane is one output;
 // a lane's arithmetic is the same IEEE operations as the scalar code, so
-// its bits do not depend on the width.
+// its bits do not depend on the width. Four lanes under AVX2 (function
+// multiversioning) measured no faster, as the divider takes as long per
+// element at either width; four lanes without AVX2 are several times
+// slower. Each output stays one array of n rows, as the evaluator writes
+// it: the K values of a row side by side, which would need a transpose,
+// measured no faster in the cache and slower beyond it.
 using vec = double __attribute__((vector_size(16)));
 constexpr int k_width = 2;
 
