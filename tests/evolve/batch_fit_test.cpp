@@ -154,17 +154,32 @@ class column_maker {
  public:
   explicit column_maker(std::uint64_t seed) : rng_(seed) {}
 
-  std::vector<double> column(std::size_t n, const std::vector<double>* y) {
+  // A target of n rows, with specials in one of eight.
+  std::vector<double> target(std::size_t n) {
+    return column(n, nullptr, rng_() % 8 == 0);
+  }
+
+  // An output of n rows for target y, with specials in one of four, so
+  // that most fits of a batch are finite and some are not.
+  std::vector<double> output(std::size_t n, const std::vector<double>& y) {
+    return column(n, &y, rng_() % 4 == 0);
+  }
+
+  // n values of a random kind (or of kind `kind`, 0 to 8) and, if
+  // `specials`, one, a few or many specials at random rows.
+  std::vector<double> column(std::size_t n,
+                             const std::vector<double>* y,
+                             bool specials,
+                             int kind = -1) {
     std::vector<double> c(n);
-    const int kind = static_cast<int>(rng_() % 9);
+    if (kind < 0) kind = static_cast<int>(rng_() % 9);
     const double base = normal() * std::ldexp(1.0, exponent(-30, 30));
     for (std::size_t i = 0; i < n; ++i) c[i] = value(kind, base, y, i);
-    const int specials_kind = static_cast<int>(rng_() % 4);
-    if (specials_kind > 0 && n > 0) {
-      // One, a few, or many.
-      const std::size_t count = specials_kind == 1   ? 1
-                                : specials_kind == 2 ? 1 + rng_() % 4
-                                                     : n / 3;
+    if (specials && n > 0) {
+      const int how_many = static_cast<int>(rng_() % 3);
+      const std::size_t count = how_many == 0   ? 1
+                                : how_many == 1 ? 1 + rng_() % 4
+                                                : n / 3 + 1;
       for (std::size_t s = 0; s < count; ++s) c[rng_() % n] = special();
     }
     return c;
@@ -249,13 +264,29 @@ TEST(BatchFitTest, RandomBatchesGiveGslsBits) {
   for (int c = 0; c < 3000; ++c) {
     const std::size_t n = random_rows(maker.draw());
     const int count = 1 + static_cast<int>(maker.draw() % (3 * k_fit_lanes));
-    const std::vector<double> y = maker.column(n, nullptr);
+    const std::vector<double> y = maker.target(n);
     std::vector<std::vector<double>> x;
-    for (int k = 0; k < count; ++k) x.push_back(maker.column(n, &y));
+    for (int k = 0; k < count; ++k) x.push_back(maker.output(n, y));
     mismatches += count_mismatches("case " + std::to_string(c), x, y);
     outputs += count;
   }
   EXPECT_EQ(mismatches, 0) << "of " << outputs << " outputs";
+}
+
+// Long columns: the row count that divides each running mean grows past
+// what the short cases reach.
+TEST(BatchFitTest, LongColumnsGiveGslsBits) {
+  column_maker maker(31);
+  const std::size_t n = 300000;
+  // Finite kinds of values: standard normal, small integers, near-linear,
+  // offset; the specials in some outputs only.
+  const int finite_kinds[] = {0, 6, 7, 8};
+  const std::vector<double> y = maker.column(n, nullptr, false, 0);
+  std::vector<std::vector<double>> x;
+  for (int k = 0; k < k_fit_lanes + 3; ++k) {
+    x.push_back(maker.column(n, &y, k % 5 == 4, finite_kinds[k % 4]));
+  }
+  EXPECT_EQ(count_mismatches("long", x, y), 0);
 }
 
 // Each batch width on its own, the ones fit_linear_batch does not use for
@@ -265,9 +296,9 @@ int lockstep_mismatches(column_maker& maker, int cases) {
   int mismatches = 0;
   for (int c = 0; c < cases; ++c) {
     const std::size_t n = random_rows(maker.draw());
-    const std::vector<double> y = maker.column(n, nullptr);
+    const std::vector<double> y = maker.target(n);
     std::vector<std::vector<double>> x;
-    for (int k = 0; k < K; ++k) x.push_back(maker.column(n, &y));
+    for (int k = 0; k < K; ++k) x.push_back(maker.output(n, y));
     linear_fit got[K];
     fit_lockstep<K>(pointers(x).data(), make_fit_target(y.data(), n), got);
     for (int k = 0; k < K; ++k) {
@@ -295,12 +326,12 @@ TEST(BatchFitTest, ScoresAreFitOutputsScores) {
   int mismatches = 0;
   for (int c = 0; c < 300; ++c) {
     const std::size_t n = random_rows(maker.draw());
-    const std::vector<double> y = maker.column(n, nullptr);
+    const std::vector<double> y = maker.target(n);
     // A constant target has a zero sum of squares.
     const double tss = gsl_stats_tss(y.data(), 1, n);
     const int count = 1 + static_cast<int>(maker.draw() % (2 * k_fit_lanes));
     std::vector<std::vector<double>> x;
-    for (int k = 0; k < count; ++k) x.push_back(maker.column(n, &y));
+    for (int k = 0; k < count; ++k) x.push_back(maker.output(n, y));
     std::vector<orf_score> got(x.size());
     score_linear_batch(pointers(x).data(), count, make_fit_target(y.data(), n),
                        tss, got.data());
