@@ -36,9 +36,10 @@ struct fit_target {
 fit_target make_fit_target(const double* y, std::size_t n);
 
 // Outputs fitted in lockstep by fit_linear_batch. Measured with
-// bench/batch_fit_bench.cpp: from 16 on the rate of divisions, not the
-// latency of each output's chain, bounds all three passes; 16 fits take
-// 10 to 25% less time per output than 8.
+// bench/batch_fit_bench.cpp: at 16 the divider's throughput, not the
+// latency of each output's chain, bounds the first pass too; 16 fits took
+// about 15% less time per output than 8, and each 16 outputs of n rows in
+// separate arrays are what a caller holds to feed a full batch.
 inline constexpr int k_fit_lanes = 16;
 
 // out[k] = the fit of target.y on x[k] for k below K, where each x[k]
