@@ -31,8 +31,9 @@ run: programs
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Fitness evaluation per generation (reference tree walk against the fast
-# path), a whole pass and loading; ends with the reference / fast ratios.
+# The linear fit (gsl_fit_linear against batches), fitness evaluation per
+# generation (reference tree walk against the fast path), a whole pass and
+# loading; ends with the ratios.
 # Two-thread figures need an otherwise idle machine.
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target gepfit_bench

@@ -55,7 +55,15 @@ const generation_case& generation_of(const function_sets& sets,
                                      int nrows,
                                      int generations);
 
+// The linear fit benchmarks fit this many outputs for each of these row
+// counts, with gsl_fit_linear ("lanes" 0) and fit_lockstep of each width.
+inline constexpr int k_fit_outputs = 16;
+inline constexpr int k_fit_rows[] = {1000, 10000, 100000, 1000000};
+inline constexpr int k_fit_lanes_measured[] = {2, 4, 8, 16};
+std::string fit_name(int nrows, int lanes);
+
 // Registration of each group of benchmarks; the main program calls them.
+void register_fit_benchmarks();
 void register_generation_benchmarks();
 void register_pass_benchmarks();
 void register_load_benchmarks();

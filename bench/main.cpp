@@ -1,5 +1,5 @@
 // Runs the benchmarks, then prints reference / fast ratios from the same
-// run, and the loading figures.
+// run (the linear fit's and the generation's), and the loading figures.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -131,6 +131,33 @@ void print_generation_ratios(const recording_reporter& r) {
   }
 }
 
+// Nanoseconds per row and output of a linear fit benchmark, 0 when it did
+// not run.
+double fit_ns(const recording_reporter& r, int nrows, int lanes) {
+  return seconds_of(r, fit_name(nrows, lanes)) * 1e9 /
+         (static_cast<double>(nrows) * k_fit_outputs);
+}
+
+void print_fit_ratios(const recording_reporter& r) {
+  std::printf(
+      "\nlinear fit of %d outputs, ns per row and output; in brackets "
+      "gsl_fit_linear / lockstep of K outputs:\n",
+      k_fit_outputs);
+  for (const int nrows : k_fit_rows) {
+    const double gsl = fit_ns(r, nrows, 0);
+    std::printf("  rows %-8d gsl %6.2f", nrows, gsl);
+    for (const int lanes : k_fit_lanes_measured) {
+      const double t = fit_ns(r, nrows, lanes);
+      if (gsl > 0 && t > 0) {
+        std::printf("  K=%-2d %6.2f (%5.2f)", lanes, t, gsl / t);
+      } else {
+        std::printf("  K=%-2d %6s (%5s)", lanes, "-", "-");
+      }
+    }
+    std::printf("\n");
+  }
+}
+
 void print_pass_and_load(const recording_reporter& r) {
   std::printf("\nwhole pass, reference / fast:\n");
   print_ratio(r, "200 generations rows 10000 threads 2",
@@ -154,10 +181,12 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // Loading first, while the process holds little else.
   register_load_benchmarks();
+  register_fit_benchmarks();
   register_generation_benchmarks();
   register_pass_benchmarks();
   recording_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  print_fit_ratios(reporter);
   print_generation_ratios(reporter);
   print_pass_and_load(reporter);
   benchmark::Shutdown();
