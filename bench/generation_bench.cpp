@@ -62,6 +62,29 @@ void run_fast(benchmark::State& state, generation_params p) {
   }
 }
 
+// The fast path of a random generation with every frame fitted alone by
+// gsl_fit_linear instead of the batched fit: the fast path as it was
+// before the batched fit.
+void run_fast_gsl(benchmark::State& state, generation_params p) {
+  const generation_case& c =
+      generation_of(*p.sets, p.popsize, p.nrows, p.generations);
+  const synthetic_data& data = data_of(p.nrows);
+  population pop = c.pop;
+  std::vector<fit_record> fits(static_cast<std::size_t>(p.popsize));
+  omp_set_dynamic(0);
+  omp_set_num_threads(p.threads);
+  for (auto _ : state) {
+    state.PauseTiming();
+    fitness_evaluator evaluator(
+        data.view(), p.sets->functions1, p.sets->functions2, data.tss,
+        p.popsize, static_cast<int>(pop.gene_length()), p.threads, true,
+        false);
+    state.ResumeTiming();
+    evaluator.evaluate(pop, fits.data());
+    benchmark::DoNotOptimize(fits.data());
+  }
+}
+
 // The flat evaluator alone: every individual scored, nothing reused.
 void run_flat(benchmark::State& state, generation_params p) {
   const generation_case& c =
@@ -81,15 +104,25 @@ void run_flat(benchmark::State& state, generation_params p) {
 }
 
 void add(const generation_params& p) {
-  benchmark::RegisterBenchmark(name_of(p, "reference").c_str(), run_reference,
-                               p)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->MinTime(0.3);
+  // The tree walk on 10^6 rows takes too long to repeat.
+  if (p.nrows < 1000000) {
+    benchmark::RegisterBenchmark(name_of(p, "reference").c_str(),
+                                 run_reference, p)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(0.3);
+  }
   benchmark::RegisterBenchmark(name_of(p, "fast").c_str(), run_fast, p)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->MinTime(0.3);
+  if (p.generations == 0) {
+    benchmark::RegisterBenchmark(name_of(p, "fast-gsl").c_str(), run_fast_gsl,
+                                 p)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(0.3);
+  }
   if (p.popsize == 100 && p.nrows == 10000) {
     benchmark::RegisterBenchmark(name_of(p, "flat").c_str(), run_flat, p)
         ->Unit(benchmark::kMillisecond)
@@ -107,6 +140,9 @@ void register_generation_benchmarks() {
       for (int popsize : {100, 1000}) {
         for (int nrows : {1000, 10000, 100000}) {
           add({&k_default_sets, popsize, nrows, generations, threads});
+        }
+        if (generations == 0) {
+          add({&k_default_sets, popsize, 1000000, generations, threads});
         }
       }
     }

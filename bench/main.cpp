@@ -116,10 +116,28 @@ void print_generation_ratios(const recording_reporter& r) {
                 generation("default", kind, 100, 10000, 1, "reference"),
                 generation("default", kind, 100, 10000, 2, "fast"));
   }
+  std::printf(
+      "\nbatched fit: a random generation's fast path with gsl_fit_linear / "
+      "with the batched fit (same threads):\n");
+  for (int popsize : {100, 1000}) {
+    for (int nrows : {10000, 100000, 1000000}) {
+      for (int threads : {1, 2}) {
+        const std::string label =
+            "default random pop " + std::to_string(popsize) + " rows " +
+            std::to_string(nrows) + " threads " + std::to_string(threads);
+        print_ratio(
+            r, label,
+            generation("default", "random", popsize, nrows, threads,
+                       "fast-gsl"),
+            generation("default", "random", popsize, nrows, threads, "fast"));
+      }
+    }
+  }
   std::printf("\nthread scaling of the fast path, 1 thread / 2 threads:\n");
   for (const char* kind : {"evolved", "random"}) {
     for (int popsize : {100, 1000}) {
-      for (int nrows : {10000, 100000}) {
+      for (int nrows : {10000, 100000, 1000000}) {
+        if (nrows == 1000000 && std::string(kind) == "evolved") continue;
         const std::string label = std::string("default ") + kind + " pop " +
                                   std::to_string(popsize) + " rows " +
                                   std::to_string(nrows);

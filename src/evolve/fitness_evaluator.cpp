@@ -30,8 +30,12 @@ fitness_evaluator::fitness_evaluator(const pass_data& data,
                                      int popsize,
                                      int gene_length,
                                      int threads,
-                                     bool reuse_scores)
+                                     bool reuse_scores,
+                                     bool batch_fits)
     : data_(data),
+      target_(make_fit_target(data.target, data.nrows)),
+      batch_(batch_fits ? batch_width(data.nrows) : 1),
+      batched_(batch_fits),
       tss_(tss),
       gene_length_(gene_length),
       classes_(data.terminals, functions1, functions2),
@@ -43,6 +47,12 @@ fitness_evaluator::fitness_evaluator(const pass_data& data,
   if (reuse_scores) {
     cache_.emplace(gene_length, score_cache_capacity(popsize, gene_length));
   }
+}
+
+int fitness_evaluator::batch_width(int nrows) {
+  constexpr double k_budget_bytes = 16 << 20;
+  const double fit = k_budget_bytes / (sizeof(double) * std::max(nrows, 1));
+  return static_cast<int>(std::clamp(fit, 1.0, double{k_fit_lanes}));
 }
 
 double fitness_evaluator::bytes_per_individual() {
@@ -122,22 +132,40 @@ void fitness_evaluator::run_jobs(const population& pop, int njobs) {
   bins_.deal({cost_.data(), static_cast<std::size_t>(njobs)}, threads);
 #pragma omp parallel for schedule(static, 1) num_threads(threads)
   for (int b = 0; b < bins_.bins(); ++b) {
-    for (const int j : bins_.jobs(b)) {
-      const job& job = jobs_[j];
-      done_[j] = score_job(pop.chromosome(job.individual), job.orf_length,
-                           omp_get_thread_num());
-    }
+    score_bin(pop, bins_.jobs(b), omp_get_thread_num());
   }
 }
 
-orf_score fitness_evaluator::score_job(const char* gene,
-                                       int orf_length,
-                                       int thread) {
+// Evaluates the bin's frames one after the other into the thread's
+// outputs and fits them batch_ at a time, each exactly as gsl_fit_linear
+// would alone.
+void fitness_evaluator::score_bin(const population& pop,
+                                  std::span<const int> jobs,
+                                  int thread) {
   flat_program& program = programs_[thread];
-  decode_flat(gene, orf_length, classes_, program);
-  const fit_record fit = fit_outputs(
-      evaluate_flat(program, data_, scratch_[thread]), data_, tss_, 0);
-  return {fit.rsquare, fit.intercept, fit.slope};
+  flat_scratch& scratch = scratch_[thread];
+  const double* outputs[k_fit_lanes];
+  int batch[k_fit_lanes];
+  orf_score scores[k_fit_lanes];
+  int count = 0;
+  const auto fit_batch = [&] {
+    if (batched_) {
+      score_linear_batch(outputs, count, target_, tss_, scores);
+    } else {
+      const fit_record fit = fit_outputs(outputs[0], data_, tss_, 0);
+      scores[0] = {fit.rsquare, fit.intercept, fit.slope};
+    }
+    for (int k = 0; k < count; ++k) done_[batch[k]] = scores[k];
+    count = 0;
+  };
+  for (const int j : jobs) {
+    decode_flat(pop.chromosome(jobs_[j].individual), jobs_[j].orf_length,
+                classes_, program);
+    outputs[count] = evaluate_flat(program, data_, scratch, count);
+    batch[count++] = j;
+    if (count == batch_) fit_batch();
+  }
+  if (count > 0) fit_batch();
 }
 
 void fitness_evaluator::ensure_scratch(int threads) {
@@ -145,7 +173,7 @@ void fitness_evaluator::ensure_scratch(int threads) {
   // the layout, but room for any gene costs little.
   const int max_slots = gene_length_ - 1;
   while (static_cast<int>(scratch_.size()) < threads) {
-    scratch_.emplace_back(max_slots, data_.nrows);
+    scratch_.emplace_back(max_slots, data_.nrows, batch_);
     programs_.emplace_back(gene_length_);
   }
 }

@@ -2,8 +2,10 @@
 #define GEPFIT_EVOLVE_FITNESS_EVALUATOR_H_
 
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "evolve/batch_fit.h"
 #include "evolve/fitness.h"
 #include "evolve/flat_eval.h"
 #include "evolve/flat_program.h"
@@ -19,7 +21,10 @@ namespace gepfit {
 // evaluates each open reading frame as a flat program over blocks of rows
 // of the input columns, read in place, and scores each distinct frame of a
 // generation once; with score reuse on, frames scored in earlier
-// generations of the pass cost a look-up.
+// generations of the pass cost a look-up. The frames a thread evaluates
+// are fitted several at a time by the batched fit, which gives each the
+// bits gsl_fit_linear gives it; with batch_fits off, each is fitted alone
+// by gsl_fit_linear, the reference the batched fit is measured against.
 //
 // Owns one scratch per thread and the score cache, all allocated when the
 // pass starts (scratch for threads beyond `threads` when a team first has
@@ -35,7 +40,8 @@ class fitness_evaluator {
                     int popsize,
                     int gene_length,
                     int threads,
-                    bool reuse_scores);
+                    bool reuse_scores,
+                    bool batch_fits = true);
 
   // Scores pop.current: writes pop.rsquare[i] and fits[i] for each i and
   // lists the genes that ran out of symbols in `failures`, as
@@ -47,6 +53,11 @@ class fitness_evaluator {
 
   // What the evaluator holds for each individual of the population.
   static double bytes_per_individual();
+
+  // How many programs' outputs a thread keeps to fit them together over
+  // `nrows` rows: as many as the batched fit takes at once, within a
+  // budget of memory per thread.
+  static int batch_width(int nrows);
 
  private:
   // A frame to score: the first individual that carries it and its open
@@ -61,10 +72,13 @@ class fitness_evaluator {
                 fit_record* fits,
                 std::vector<decode_failure>* failures);
   void run_jobs(const population& pop, int njobs);
-  orf_score score_job(const char* gene, int orf_length, int thread);
+  void score_bin(const population& pop, std::span<const int> jobs, int thread);
   void ensure_scratch(int threads);
 
   pass_data data_;
+  fit_target target_;
+  int batch_;  // outputs fitted together
+  bool batched_;
   double tss_;
   int gene_length_;
   symbol_classes classes_;

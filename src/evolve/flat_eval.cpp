@@ -52,25 +52,30 @@ void evaluate_block(const flat_program& program,
 
 }  // namespace
 
-flat_scratch::flat_scratch(int max_slots, int nrows)
+flat_scratch::flat_scratch(int max_slots, int nrows, int outputs)
     : max_slots_(std::max(max_slots, 0)),
       block_rows_(block_rows_for(max_slots)),
+      nrows_(nrows),
+      outputs_(std::max(outputs, 1)),
       slots_(static_cast<std::size_t>(max_slots_) * block_rows_),
       zeros_(static_cast<std::size_t>(block_rows_), 0.0),
-      output_(static_cast<std::size_t>(nrows)) {}
+      output_(static_cast<std::size_t>(nrows) * outputs_) {}
 
-double flat_scratch::bytes(int max_slots, int nrows) {
+double flat_scratch::bytes(int max_slots, int nrows, int outputs) {
   const double block = block_rows_for(max_slots);
-  return sizeof(double) * (std::max(max_slots, 0) * block + block + nrows);
+  return sizeof(double) * (std::max(max_slots, 0) * block + block +
+                           static_cast<double>(nrows) * std::max(outputs, 1));
 }
 
 const double* evaluate_flat(const flat_program& program,
                             const pass_data& data,
-                            flat_scratch& scratch) {
+                            flat_scratch& scratch,
+                            int k) {
   assert(program.slots <= scratch.max_slots());
+  assert(k >= 0 && k < scratch.outputs());
   const flat_node& root = program.nodes[0];
   if (root.arity == 0) return data.columns[root.column];
-  double* output = scratch.output();
+  double* output = scratch.output(k);
   const int nrows = data.nrows;
   for (int begin = 0; begin < nrows; begin += scratch.block_rows()) {
     const int n = std::min(scratch.block_rows(), nrows - begin);

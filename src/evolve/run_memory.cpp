@@ -38,7 +38,9 @@ double run_memory_bytes(const run_size& s) {
   const double cache = score_cache_bytes(
       length, score_cache_capacity(static_cast<int>(s.popsize), length));
   const double thread =
-      flat_scratch::bytes(length - 1, static_cast<int>(s.nrows)) +
+      flat_scratch::bytes(length - 1, static_cast<int>(s.nrows),
+                          fitness_evaluator::batch_width(
+                              static_cast<int>(s.nrows))) +
       gene_length * sizeof(flat_node);
   return k_program_bytes + dataset_bytes(s) + s.popsize * individual + cache +
          thread_team_size(s.threads, s.popsize) * thread;
