@@ -52,7 +52,10 @@ fitness_evaluator::fitness_evaluator(const pass_data& data,
 int fitness_evaluator::batch_width(int nrows) {
   constexpr double k_budget_bytes = 16 << 20;
   const double fit = k_budget_bytes / (sizeof(double) * std::max(nrows, 1));
-  return static_cast<int>(std::clamp(fit, 1.0, double{k_fit_lanes}));
+  // A power of two: the batched fit runs a smaller batch at the next one.
+  int width = 1;
+  while (width * 2 <= std::min(fit, double{k_fit_lanes})) width *= 2;
+  return width;
 }
 
 double fitness_evaluator::bytes_per_individual() {

@@ -145,7 +145,8 @@ TEST(BadInputTest, EndsWithAClearMessage) {
        "-p error: Population size must be greater than 1.\n",
        "", 2},
   };
-  const std::string dir = make_temp_dir();
+  const temp_folder folder;
+  const std::string& dir = folder.path();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string data = test_data("run_product.csv");

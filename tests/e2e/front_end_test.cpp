@@ -250,7 +250,8 @@ TEST(FrontEndTest, PromptReadsEveryCharacterFromStandardInput) {
 // A pipe cannot be rewound: reading it must give what the file gives.
 TEST(FrontEndTest, ReadsDataFromAPipe) {
   const std::string data = example("single.csv");
-  const std::string dir = testing::make_temp_dir();
+  const testing::temp_folder folder;
+  const std::string& dir = folder.path();
   const std::string fifo = dir + "/data.pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   testing::run_result piped = testing::run_command(
@@ -260,7 +261,6 @@ TEST(FrontEndTest, ReadsDataFromAPipe) {
   expected.replace(expected.find(data), data.size(), fifo);
   EXPECT_EQ(testing::mask_timing(piped.out), expected);
   EXPECT_EQ(piped.status, 0);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

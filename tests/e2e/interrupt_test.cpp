@@ -17,7 +17,8 @@ TEST(InterruptTest, SignalEndsThePassAndKeepsItsResult) {
   } cases[] = {{"INT", 130}, {"TERM", 143}};
   for (const auto& [signal, status] : cases) {
     SCOPED_TRACE(signal);
-    const std::string dir = make_temp_dir();
+    const temp_folder folder;
+    const std::string& dir = folder.path();
     // A target no pass can beat and an iteration limit no pass reaches:
     // only the signal ends the first pass.
     const std::string script =

@@ -114,7 +114,8 @@ TEST(WholeRunTest, EndsThePassLoopAndWritesTheAppendedRecords) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string dir = make_temp_dir();
+    const temp_folder folder;
+    const std::string& dir = folder.path();
     const std::string key_path = dir + "/out.key";
     std::vector<std::string> args{test_data(c.data), key_path};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -162,7 +163,8 @@ TEST(WholeRunTest, SameTextAndKeyOnAnyThreadCount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string dir = make_temp_dir();
+    const temp_folder folder;
+    const std::string& dir = folder.path();
     std::vector<std::string> outputs, keys;
     for (const char* threads : {"-t1", "-t2", "-t4"}) {
       const std::string key_path = dir + "/" + (threads + 1) + ".key";

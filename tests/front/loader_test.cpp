@@ -21,7 +21,6 @@ struct load_run {
 
 class LoaderTest : public ::testing::Test {
  protected:
-  ~LoaderTest() override { std::filesystem::remove_all(dir_); }
 
   // Loads `contents` from a file, answering a prompt with `answers`.
   load_run load(const std::string& contents,
@@ -51,7 +50,8 @@ class LoaderTest : public ::testing::Test {
     return testing::mask_timing(text);
   }
 
-  std::string dir_ = testing::make_temp_dir();
+  const testing::temp_folder folder_;
+  const std::string& dir_ = folder_.path();
 };
 
 TEST_F(LoaderTest, ReportsAndEchoes) {

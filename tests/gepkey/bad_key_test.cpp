@@ -52,7 +52,8 @@ TEST(BadKeyFileTest, EveryCommandNamesTheFileAndWhatIsWrong) {
        "the header gives 829959289 input variables; a run starts from 1 to "
        "30"},
   };
-  const std::string dir = make_temp_dir();
+  const temp_folder folder;
+  const std::string& dir = folder.path();
   const std::string path = dir + "/bad.key";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,15 +72,16 @@ TEST(BadKeyFileTest, EveryCommandNamesTheFileAndWhatIsWrong) {
 }
 
 TEST(BadKeyFileTest, AFileThatCannotBeReadIsNamed) {
-  const std::string dir = make_temp_dir();
+  const temp_folder folder;
+  const std::string& dir = folder.path();
   const run_result missing = run_gepkey({"show", dir + "/none.key"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "gepkey: " + dir +
                              "/none.key: cannot be read: No such file or "
                              "directory\n");
-  const run_result folder = run_gepkey({"show", dir});
-  EXPECT_EQ(folder.status, 1);
-  EXPECT_EQ(folder.err,
+  const run_result of_folder = run_gepkey({"show", dir});
+  EXPECT_EQ(of_folder.status, 1);
+  EXPECT_EQ(of_folder.err,
             "gepkey: " + dir + ": cannot be read: Is a directory\n");
 }
 

@@ -43,8 +43,9 @@ TEST(GepkeyCliTest, HelpOnEveryLevel) {
 }
 
 TEST(GepkeyCliTest, RefusesAWrongCommandLine) {
+  const temp_folder folder;
   const std::string key =
-      write_key(make_temp_dir(), "one.key", 4, {make_key(0.0, 1.0, "+ab")});
+      write_key(folder.path(), "one.key", 4, {make_key(0.0, 1.0, "+ab")});
   const std::string data = example("formula.csv");
   struct Case {
     const char* name;

@@ -22,7 +22,8 @@ run_result run_gepkey_by_shell(const std::string& command,
 }
 
 TEST(GepkeyExitStatusTest, SuccessFailureOrAWrongCommandLine) {
-  const std::string dir = make_temp_dir();
+  const temp_folder folder;
+  const std::string& dir = folder.path();
   const std::string key =
       write_key(dir, "sum.key", 2, {make_key(0.5, 2.0, "+ab")});
   const std::string bad = dir + "/bad.key";
@@ -119,7 +120,8 @@ TEST(GepkeyExitStatusTest, MemoryThatRunsOutIsAFailure) {
 #endif
   // A million rows of a target and four inputs take 40 MB as doubles
   // alone: more than the address space the limit leaves.
-  const std::string dir = make_temp_dir();
+  const temp_folder folder;
+  const std::string& dir = folder.path();
   const std::string key =
       write_key(dir, "four.key", 4, {make_key(0.0, 1.0, "+ab")});
   const std::string data = dir + "/large.csv";

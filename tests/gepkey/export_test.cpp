@@ -153,7 +153,8 @@ void expect_exports_match_predict(const model_case& c,
                                   const std::string& key,
                                   const std::string& data,
                                   bool has_target) {
-  const std::string dir = make_temp_dir();
+  const temp_folder folder;
+  const std::string& dir = folder.path();
   std::vector<std::string> args{"predict", key, data};
   if (!has_target) args.push_back("--no-target");
   const run_result predicted = run_gepkey_with(args, c);
@@ -173,7 +174,8 @@ void expect_exports_match_predict(const model_case& c,
 }
 
 TEST(ExportTest, CodeComputesWhatPredictComputesForEveryOperation) {
-  const std::string dir = make_temp_dir();
+  const temp_folder folder;
+  const std::string& dir = folder.path();
   write_file(dir + "/edges.csv", edge_data());
   for (const model_case& c : operation_cases()) {
     SCOPED_TRACE(c.name);
@@ -195,8 +197,9 @@ TEST(ExportTest, CodeComputesWhatPredictComputesForAFittedChain) {
 }
 
 TEST(ExportTest, LatexWritesOneLinePerVariable) {
+  const temp_folder folder;
   const std::string key = write_key(
-      make_temp_dir(), "small.key", 3,
+      folder.path(), "small.key", 3,
       {make_key(-0.5, 2.0, "/Qa-bc"), make_key(1e-7, 0.25, "*D^dab")});
   const run_result exported =
       run_gepkey({"export", "--lang", "latex", "--names", "x1,rate_2,y", key});
@@ -219,7 +222,8 @@ TEST(ExportTest, LatexWritesOneLinePerVariable) {
 }
 
 TEST(ExportTest, SympyBuildsTheModelOverNamedSymbols) {
-  const std::string dir = make_temp_dir();
+  const temp_folder folder;
+  const std::string& dir = folder.path();
   const std::string key =
       write_key(dir, "small.key", 2,
                 {make_key(-0.5, 2.0, "/Qa-ba"), make_key(0.125, 3.0, "+Rca")});
@@ -277,7 +281,8 @@ TEST(ExportTest, SympyBuildsTheModelOverNamedSymbols) {
 }
 
 TEST(ExportTest, RefusesAFileWithoutAModel) {
-  const std::string key = write_key(make_temp_dir(), "empty.key", 2, {});
+  const temp_folder folder;
+  const std::string key = write_key(folder.path(), "empty.key", 2, {});
   const run_result exported = run_gepkey({"export", "--lang", "c", key});
   EXPECT_EQ(exported.status, 1);
   EXPECT_EQ(exported.out, "");

@@ -17,7 +17,8 @@ namespace gepfit::testing {
 
 fitted_run fit(const std::string& data_path,
                const std::vector<std::string>& options) {
-  fitted_run fitted{data_path, make_temp_dir() + "/fit.key", {}};
+  fitted_run fitted{data_path, "", {}, std::make_shared<temp_folder>()};
+  fitted.key_path = *fitted.folder / "fit.key";
   std::vector<std::string> args{data_path, fitted.key_path};
   args.insert(args.end(), options.begin(), options.end());
   fitted.run = run_gepfit(args);

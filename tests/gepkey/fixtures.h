@@ -2,6 +2,7 @@
 #define GEPFIT_TESTS_GEPKEY_FIXTURES_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,13 @@
 
 namespace gepfit::testing {
 
-// A gepfit run on a data file, writing its key file into a fresh folder.
+// A gepfit run on a data file, writing its key file into a fresh folder
+// that goes when the last copy of the run does.
 struct fitted_run {
   std::string data_path;
   std::string key_path;
   run_result run;
+  std::shared_ptr<const temp_folder> folder;
 };
 fitted_run fit(const std::string& data_path,
                const std::vector<std::string>& options);

@@ -161,7 +161,8 @@ void write_variants(const std::string& dir) {
 
 TEST(PredictTest, ReadsTheInputsOfOtherFileShapes) {
   const fitted_run fitted = fit(example("formula.csv"), {"-i300"});
-  const std::string dir = make_temp_dir();
+  const temp_folder folder;
+  const std::string& dir = folder.path();
   write_variants(dir);
   const run_result plain =
       run_gepkey({"predict", fitted.key_path, example("formula.csv")});
@@ -180,7 +181,8 @@ TEST(PredictTest, ReadsTheInputsOfOtherFileShapes) {
 }
 
 TEST(PredictTest, RefusesWhatItCannotPredictFrom) {
-  const std::string dir = make_temp_dir();
+  const temp_folder folder;
+  const std::string& dir = folder.path();
   const std::string key =
       write_key(dir, "four.key", 4, {make_key(0, 1, "+ab")});
   const std::string empty_key = write_key(dir, "empty.key", 4, {});

@@ -39,8 +39,9 @@ std::vector<std::string> shown_formulas(const std::string& shown) {
 }
 
 TEST(ShowTest, PrintsEachVariableAndTheFinalModelOverTheInputs) {
+  const temp_folder folder;
   const std::string key = write_key(
-      make_temp_dir(), "two.key", 3,
+      folder.path(), "two.key", 3,
       {make_key(-0.5, 2.0, "+ab", 0.5), make_key(1.0, 0.25, "*Qdc", 0.75)});
   const run_result shown = run_gepkey({"show", key});
   EXPECT_EQ(shown.status, 0);
@@ -114,7 +115,8 @@ TEST(ShowTest, NamesTheInputsAfterTheDataFileHeader) {
 }
 
 TEST(ShowTest, SaysWhenNoVariableWasAppended) {
-  const std::string key = write_key(make_temp_dir(), "empty.key", 2, {});
+  const temp_folder folder;
+  const std::string key = write_key(folder.path(), "empty.key", 2, {});
   const run_result shown = run_gepkey({"show", key});
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.out, "Key file " + key +
@@ -131,7 +133,8 @@ TEST(ShowTest, LeavesOutAFinalModelTooLargeToRead) {
     records.push_back(
         make_key(0.0, 1.0, std::string(15, '+') + std::string(16, letter)));
   }
-  const std::string key = write_key(make_temp_dir(), "wide.key", 1, records);
+  const temp_folder folder;
+  const std::string key = write_key(folder.path(), "wide.key", 1, records);
   const run_result shown = run_gepkey({"show", key});
   EXPECT_EQ(shown.status, 0);
   const std::vector<std::string> lines = lines_of(shown.out);
@@ -142,7 +145,8 @@ TEST(ShowTest, LeavesOutAFinalModelTooLargeToRead) {
 }
 
 TEST(ShowTest, RefusesNamesThatDoNotFitTheInputs) {
-  const std::string dir = make_temp_dir();
+  const temp_folder folder;
+  const std::string& dir = folder.path();
   const std::string key = write_key(dir, "one.key", 2, {make_key(0, 1, "a")});
   write_file(dir + "/plain.csv", "1,2,3\n4,5,6\n");
   write_file(dir + "/narrow.csv", "y,u\n1,2\n");

@@ -240,7 +240,8 @@ TEST(KeyFileReaderTest, AcceptsExactlyTheGenesTheDecoderDecodes) {
 }
 
 TEST(KeyFileReaderTest, NamesTheFileInEveryMessage) {
-  const std::string dir = testing::make_temp_dir();
+  const testing::temp_folder folder;
+  const std::string& dir = folder.path();
   const std::string path = dir + "/short.key";
   testing::write_file(path, key_header(4, 2) + record("a"));
   EXPECT_EQ(read_keyfile(path, k_functions1, k_functions2).error,
@@ -252,7 +253,8 @@ TEST(KeyFileReaderTest, NamesTheFileInEveryMessage) {
 }
 
 TEST(KeyFileReaderTest, ReadsAFileUpToTheLongestKeyFile) {
-  const std::string dir = testing::make_temp_dir();
+  const testing::temp_folder folder;
+  const std::string& dir = folder.path();
   struct Case {
     const char* name;
     std::string path;

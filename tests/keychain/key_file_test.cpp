@@ -86,7 +86,8 @@ std::vector<std::string> files_in(const std::string& dir) {
 }
 
 TEST(KeyFileTest, FailedWriteLeavesTheEarlierFileAndNoTemporary) {
-  const std::string dir = testing::make_temp_dir();
+  const testing::temp_folder folder;
+  const std::string& dir = folder.path();
   const std::string path = dir + "/model.key";
   testing::write_file(path, "earlier contents");
   const auto short_write = [](const void*, std::size_t size, std::FILE*) {

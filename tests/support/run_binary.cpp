@@ -131,13 +131,12 @@ std::string example(const std::string& name) {
   return std::string(GEPFIT_EXAMPLES) + "/" + name;
 }
 
-std::string make_temp_dir() {
+temp_folder::temp_folder() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base ? base : "/tmp") + "/gepfit-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
+  path_ = std::string(base ? base : "/tmp") + "/gepfit-XXXXXX";
+  if (mkdtemp(path_.data()) == nullptr) {
     throw std::runtime_error("mkdtemp failed");
   }
-  return pattern;
 }
 
 temp_folder::~temp_folder() {

@@ -34,14 +34,11 @@ run_result run_command(const std::vector<std::string>& args,
 std::string test_data(const std::string& name);
 std::string example(const std::string& name);
 
-// A fresh empty folder under the system's temporary folder.
-std::string make_temp_dir();
-
-// A fresh empty folder that is removed, with all it holds, when the object
-// goes out of scope.
+// A fresh empty folder under the system's temporary folder, removed with
+// all it holds when the object goes out of scope.
 class temp_folder {
  public:
-  temp_folder() : path_(make_temp_dir()) {}
+  temp_folder();
   ~temp_folder();
   temp_folder(const temp_folder&) = delete;
   temp_folder& operator=(const temp_folder&) = delete;
