@@ -32,12 +32,14 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The linear fit (gsl_fit_linear against batches), fitness evaluation per
-# generation (reference tree walk against the fast path), a whole pass and
-# loading; ends with the ratios.
+# generation (reference tree walk against the fast path, gsl_fit_linear
+# against the batched fit), a whole pass and loading, with the ratios; then
+# a whole pass on 10^6 rows, its peak memory and its thread scaling.
 # Two-thread figures need an otherwise idle machine.
 bench: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target gepfit_bench
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target gepfit_bench gepfit
 	./$(BUILD_DIR)/bench/gepfit_bench
+	python3 bench/large_run.py $(BUILD_DIR)
 
 # The whole test suite again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer and with the assertions on; any report fails

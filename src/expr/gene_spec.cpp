@@ -23,7 +23,6 @@ gene_spec new_gene_spec(const char* terminals,
   spec.n_terminals = static_cast<std::uint32_t>(n);
   spec.n_functions = static_cast<std::uint32_t>(spec.function_list.size());
   spec.head_length = static_cast<std::uint32_t>(head_length);
-  spec.max_arity = 2;
   spec.gene_length = 2 * spec.head_length + 1;
   return spec;
 }

@@ -14,7 +14,6 @@ struct gene_spec {
   std::uint32_t n_terminals = 0;
   std::uint32_t n_functions = 0;
   std::uint32_t head_length = 0;
-  std::int32_t max_arity = 2;  // the largest arity; tail and length follow
   std::uint32_t gene_length = 0;  // 2h + 1
 };
 

@@ -33,7 +33,6 @@ TEST(GeneSpecTest, CopiesAlphabetAndSetsLayout) {
     EXPECT_EQ(spec.n_terminals, c.terminal_list.size());
     EXPECT_EQ(spec.n_functions, c.function_list.size());
     EXPECT_EQ(spec.head_length, static_cast<std::uint32_t>(c.head_length));
-    EXPECT_EQ(spec.max_arity, 2);
     EXPECT_EQ(spec.gene_length, c.gene_length);
   }
 }
