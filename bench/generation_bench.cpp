@@ -44,9 +44,12 @@ void run_reference(benchmark::State& state, generation_params p) {
   }
 }
 
-// Each iteration starts from the evaluator as the pass had it before this
-// generation, so that the cache holds only earlier generations.
-void run_fast(benchmark::State& state, generation_params p) {
+// Times the evaluation of the generation by an evaluator that
+// `make_evaluator` gives afresh, untimed, for each iteration.
+template <typename Make>
+void run_fast_as(benchmark::State& state,
+                 const generation_params& p,
+                 Make make_evaluator) {
   const generation_case& c =
       generation_of(*p.sets, p.popsize, p.nrows, p.generations);
   population pop = c.pop;
@@ -55,34 +58,30 @@ void run_fast(benchmark::State& state, generation_params p) {
   omp_set_num_threads(p.threads);
   for (auto _ : state) {
     state.PauseTiming();
-    fitness_evaluator evaluator = *c.evaluator;
+    fitness_evaluator evaluator = make_evaluator(c);
     state.ResumeTiming();
     evaluator.evaluate(pop, fits.data());
     benchmark::DoNotOptimize(fits.data());
   }
 }
 
+// Each iteration starts from the evaluator as the pass had it before this
+// generation, so that the cache holds only earlier generations.
+void run_fast(benchmark::State& state, generation_params p) {
+  run_fast_as(state, p, [](const generation_case& c) { return *c.evaluator; });
+}
+
 // The fast path of a random generation with every frame fitted alone by
 // gsl_fit_linear instead of the batched fit: the fast path as it was
 // before the batched fit.
 void run_fast_gsl(benchmark::State& state, generation_params p) {
-  const generation_case& c =
-      generation_of(*p.sets, p.popsize, p.nrows, p.generations);
   const synthetic_data& data = data_of(p.nrows);
-  population pop = c.pop;
-  std::vector<fit_record> fits(static_cast<std::size_t>(p.popsize));
-  omp_set_dynamic(0);
-  omp_set_num_threads(p.threads);
-  for (auto _ : state) {
-    state.PauseTiming();
-    fitness_evaluator evaluator(
-        data.view(), p.sets->functions1, p.sets->functions2, data.tss,
-        p.popsize, static_cast<int>(pop.gene_length()), p.threads, true,
-        false);
-    state.ResumeTiming();
-    evaluator.evaluate(pop, fits.data());
-    benchmark::DoNotOptimize(fits.data());
-  }
+  run_fast_as(state, p, [&](const generation_case& c) {
+    return fitness_evaluator(data.view(), p.sets->functions1,
+                             p.sets->functions2, data.tss, p.popsize,
+                             static_cast<int>(c.pop.gene_length()), p.threads,
+                             true, false);
+  });
 }
 
 // The flat evaluator alone: every individual scored, nothing reused.

@@ -7,6 +7,7 @@
 
 #include "expr/limits.h"
 #include "support/capture.h"
+#include "support/smooth_data.h"
 
 namespace gepfit {
 namespace {
@@ -14,18 +15,7 @@ namespace {
 using testing::captured_stream;
 
 dataset make_data(int nvars, int nrows) {
-  dataset data;
-  data.nvars = nvars;
-  data.nrows = nrows;
-  data.ncols = nvars + 1;
-  data.columns.resize(nvars);
-  for (int i = 0; i < nrows; ++i) {
-    for (int k = 0; k < nvars; ++k) {
-      data.columns[k].push_back(std::sin(1.3 * i + k) + k);
-    }
-    data.target.push_back(data.columns[0][i] + std::cos(2.1 * i));
-  }
-  return data;
+  return testing::smooth_data(nvars, nrows);
 }
 
 TEST(PassLoopTest, StopsBeforeTheFiftiethVariable) {
