@@ -5,7 +5,7 @@
 namespace gepfit {
 namespace {
 
-// The OpenMP specification that a value of the _OPENMP macro names.
+// The OpenMP version that a value of the _OPENMP macro (its date) names.
 const char* openmp_name(long date) {
   const struct {
     long date;
