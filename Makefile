@@ -7,7 +7,7 @@ EXAMPLE ?= examples/formula.csv
 # the variables that earlier passes appended.
 EXAMPLE_ARGS ?= -i300
 
-.PHONY: all deps configure programs build run test bench sanitize fuzz clean
+.PHONY: all deps configure programs build run test bench quality sanitize fuzz clean
 
 all: build
 
@@ -40,6 +40,12 @@ bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target gepfit_bench gepfit
 	./$(BUILD_DIR)/bench/gepfit_bench
 	python3 bench/large_run.py $(BUILD_DIR)
+
+# How often the search finds the exact law of twelve noise-free benchmark
+# problems, three seeds each; QUALITY_OPTIONS go to every run.
+QUALITY_OPTIONS ?=
+quality: programs
+	python3 scripts/quality.py $(BUILD_DIR) -- $(QUALITY_OPTIONS)
 
 # The whole test suite again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer and with the assertions on; any report fails
