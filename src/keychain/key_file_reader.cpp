@@ -137,17 +137,23 @@ std::string read_record(field_reader& in,
 
 // The number of whole records in what follows the announced ones, or -1
 // when those bytes are not a run of whole records.
+// Passes over one record by its length field alone; false, leaving `in`
+// anywhere, when the bytes left are not a whole record.
+bool skip_record(field_reader& in) {
+  if (in.left() < k_key_record_lead_size) return false;
+  in.take(16);
+  const std::int32_t length = in.int32();
+  if (length < 1 || in.left() < static_cast<std::size_t>(length) + 8) {
+    return false;
+  }
+  in.take(static_cast<std::size_t>(length) + 8);
+  return true;
+}
+
 int whole_records_in(field_reader in) {
   int count = 0;
-  while (in.left() > 0) {
-    if (in.left() < k_key_record_lead_size) return -1;
-    in.take(16);
-    const std::int32_t length = in.int32();
-    if (length < 1 || in.left() < static_cast<std::size_t>(length) + 8) {
-      return -1;
-    }
-    in.take(static_cast<std::size_t>(length) + 8);
-    ++count;
+  for (; in.left() > 0; ++count) {
+    if (!skip_record(in)) return -1;
   }
   return count;
 }
@@ -169,13 +175,7 @@ std::string tail_error(const field_reader& in, std::int32_t npass) {
 std::size_t records_end(std::string_view bytes, std::int32_t npass) {
   field_reader in(bytes.substr(k_key_header_size));
   for (std::int32_t k = 0; k < npass; ++k) {
-    if (in.left() < k_key_record_lead_size) return bytes.size();
-    in.take(16);
-    const std::int32_t length = in.int32();
-    if (length < 1 || in.left() < static_cast<std::size_t>(length) + 8) {
-      return bytes.size();
-    }
-    in.take(static_cast<std::size_t>(length) + 8);
+    if (!skip_record(in)) return bytes.size();
   }
   return bytes.size() - in.left();
 }
