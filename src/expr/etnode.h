@@ -17,6 +17,7 @@ enum : int {
 struct etnode {
   char symbol = 0;
   int kind = k_terminal;
+  double value = 0.0;  // what a constant terminal stands for
   std::unique_ptr<etnode> left;   // the only argument of a one-operand node
   std::unique_ptr<etnode> right;  // second argument of a two-operand node
 };

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "expr/linear_model.h"
 #include "expr/symbol_table.h"
 
 namespace gepfit {
@@ -46,6 +47,8 @@ double eval_etnode(const etnode* node,
                    const double* row) {
   if (node == nullptr) return 0.0;
   if (node->kind == k_terminal) {
+    // No terminal set holds the constant symbol: variables are letters.
+    if (node->symbol == k_constant_symbol) return node->value;
     for (int k = 0; terminals[k] != '\0'; ++k) {
       if (terminals[k] == node->symbol) return row[k];
     }

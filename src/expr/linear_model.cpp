@@ -1,0 +1,140 @@
+#include "expr/linear_model.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "expr/eval.h"
+#include "expr/karva.h"
+#include "expr/limits.h"
+#include "expr/symbol_set.h"
+#include "expr/symbol_table.h"
+
+namespace gepfit {
+
+int count_constants(const char* symbols, int length) {
+  int count = 0;
+  for (int i = 0; i < length; ++i) {
+    if (symbols[i] == k_constant_symbol) ++count;
+  }
+  return count;
+}
+
+et_ptr build_constant_et(const constant_gene& gene,
+                         const symbol_classes& classes) {
+  const int length = static_cast<int>(gene.symbols.size());
+  int used = 0;
+  et_ptr root = build_et(gene.symbols.data(), length, classes, &used, nullptr);
+  if (root == nullptr || used != length) return nullptr;
+  if (count_constants(gene.symbols.data(), length) !=
+      static_cast<int>(gene.constants.size()))
+    return nullptr;
+  // Level by level, left to right, is the order the symbols were read in.
+  std::vector<etnode*> level{root.get()};
+  std::size_t next_constant = 0;
+  for (std::size_t i = 0; i < level.size(); ++i) {
+    etnode* node = level[i];
+    if (node->kind == k_terminal && node->symbol == k_constant_symbol) {
+      node->value = gene.constants[next_constant++];
+    }
+    if (node->left) level.push_back(node->left.get());
+    if (node->right) level.push_back(node->right.get());
+  }
+  return root;
+}
+
+symbol_classes model_classes(int nvars,
+                             const char* functions1,
+                             const char* functions2) {
+  const std::string terminals = make_terminals(nvars) + k_constant_symbol;
+  return symbol_classes(terminals.c_str(), functions1, functions2);
+}
+
+std::vector<et_ptr> build_model_trees(const linear_model& model,
+                                      const symbol_classes& classes) {
+  std::vector<et_ptr> trees;
+  for (const constant_gene& gene : model.genes) {
+    et_ptr tree = build_constant_et(gene, classes);
+    if (tree == nullptr) return {};
+    trees.push_back(std::move(tree));
+  }
+  return trees;
+}
+
+double eval_linear_model(const linear_model& model,
+                         const std::vector<et_ptr>& trees,
+                         const char* terminals,
+                         const double* row) {
+  double y = model.coefficients[0];
+  for (std::size_t i = 0; i < trees.size(); ++i) {
+    y = y + model.coefficients[i + 1] *
+                eval_etnode(trees[i].get(), terminals, row);
+  }
+  return y;
+}
+
+int model_size(const linear_model& model) {
+  int size = 0;
+  for (const constant_gene& gene : model.genes) {
+    size += static_cast<int>(gene.symbols.size());
+  }
+  return size;
+}
+
+std::string exact_text(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+// A number as a term of a formula: negative ones in parentheses.
+std::string number_term(double value) {
+  const std::string text = exact_text(value);
+  return std::signbit(value) && !std::isnan(value) ? "(" + text + ")" : text;
+}
+
+std::string tree_formula(const etnode* node,
+                         const char* functions1,
+                         const char* functions2,
+                         const std::function<std::string(int)>& name) {
+  if (node == nullptr) return "";
+  const auto write = [&](const etnode* child) {
+    return tree_formula(child, functions1, functions2, name);
+  };
+  if (node->kind == k_terminal && node->symbol == k_constant_symbol) {
+    return number_term(node->value);
+  }
+  if (in_set(functions2, node->symbol)) {
+    return "(" + write(node->left.get()) + node->symbol +
+           write(node->right.get()) + ")";
+  }
+  if (in_set(functions1, node->symbol)) {
+    const char* function = one_operand_name(node->symbol);
+    return std::string(function != nullptr ? function : "") + "(" +
+           write(node->left.get()) + ")";
+  }
+  return name(terminal_index(node->symbol));
+}
+
+}  // namespace
+
+std::string model_formula(const linear_model& model,
+                          const char* functions1,
+                          const char* functions2,
+                          const std::function<std::string(int)>& name) {
+  const symbol_classes classes =
+      model_classes(k_max_variables, functions1, functions2);
+  std::string text = exact_text(model.coefficients[0]);
+  for (std::size_t i = 0; i < model.genes.size(); ++i) {
+    const et_ptr tree = build_constant_et(model.genes[i], classes);
+    text += " + " + number_term(model.coefficients[i + 1]) + "*" +
+            tree_formula(tree.get(), functions1, functions2, name);
+  }
+  return text;
+}
+
+}  // namespace gepfit
