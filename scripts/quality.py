@@ -7,8 +7,12 @@ prints for each problem the share of runs whose final R-square reaches the
 target (0.99999 by default: an exact law scores about 1 - 1e-20, an
 approximation rarely passes) and the median wall time.
 
-Usage: scripts/quality.py BUILD_DIR [--seeds N] [-- GEPFIT_OPTIONS...]
-The options after "--" go to every run (a search's own options, say).
+Both searches run side by side: the classic one with its defaults, and
+the extended one (--search=extended) with its own.
+
+Usage: scripts/quality.py BUILD_DIR [--seeds N] [--search NAME]
+                          [-- GEPFIT_OPTIONS...]
+The options after "--" go to every run.
 """
 import argparse
 import math
@@ -60,39 +64,63 @@ def solved(text):
     return "can be met by single-variable regression" in text
 
 
+SEARCHES = [
+    ("classic", []),
+    ("extended", ["--search=extended"]),
+]
+
+
+def run_problem(gepfit, data, seeds, options):
+    """(solved, seconds) of each seed's run."""
+    runs = []
+    for seed in range(1, seeds + 1):
+        start = time.monotonic()
+        done = subprocess.run(
+            [gepfit, data, f"-e{TARGET}", f"-s{seed}"] + options,
+            capture_output=True, text=True, check=False)
+        runs.append((solved(done.stdout), time.monotonic() - start))
+    return runs
+
+
+def summary(runs):
+    count = sum(1 for ok, _ in runs if ok)
+    seconds = [s for _, s in runs]
+    return (f"{count:>3}/{len(runs):<3} {statistics.median(seconds):>8.2f} "
+            f"{max(seconds):>7.2f}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--seeds", type=int, default=3)
+    parser.add_argument("--search", choices=[n for n, _ in SEARCHES],
+                        action="append",
+                        help="only this search (may be repeated)")
     parser.add_argument("options", nargs="*")
     args = parser.parse_args()
     gepfit = os.path.join(args.build, "gepfit")
-    total_solved = 0
-    total_runs = 0
-    times = []
-    print(f"{'problem':<10} {'solved':>7} {'median s':>9} {'max s':>7}")
+    searches = [(n, o) for n, o in SEARCHES
+                if not args.search or n in args.search]
+    every = {name: [] for name, _ in searches}
+    header = f"{'problem':<10}"
+    for name, _ in searches:
+        header += f" | {name + ' solved':>15} {'median s':>8} {'max s':>7}"
+    print(header)
     with tempfile.TemporaryDirectory() as work:
         for number, (name, inputs, law, bounds, rows) in enumerate(PROBLEMS):
             data = os.path.join(work, name + ".csv")
             write_problem(data, inputs, law, bounds, rows, 1000 + number)
-            runs = []
-            for seed in range(1, args.seeds + 1):
-                start = time.monotonic()
-                done = subprocess.run(
-                    [gepfit, data, f"-e{TARGET}", f"-s{seed}"] + args.options,
-                    capture_output=True, text=True, check=False)
-                seconds = time.monotonic() - start
-                runs.append((solved(done.stdout), seconds))
-            count = sum(1 for ok, _ in runs if ok)
-            run_times = [s for _, s in runs]
-            total_solved += count
-            total_runs += len(runs)
-            times += run_times
-            print(f"{name:<10} {count:>3}/{len(runs):<3} "
-                  f"{statistics.median(run_times):>9.2f} "
-                  f"{max(run_times):>7.2f}")
-    print(f"{'all':<10} {total_solved:>3}/{total_runs:<3} "
-          f"{statistics.median(times):>9.2f} {max(times):>7.2f}")
+            line = f"{name:<10}"
+            for search, options in searches:
+                runs = run_problem(gepfit, data, args.seeds,
+                                   options + args.options)
+                every[search] += runs
+                line += f" | {'':>8}{summary(runs)}"
+            print(line, flush=True)
+    line = f"{'all':<10}"
+    for search, _ in searches:
+        line += f" | {'':>8}{summary(every[search])}"
+    print(line)
 
 
 if __name__ == "__main__":

@@ -3,10 +3,13 @@
 #include <omp.h>
 
 #include <climits>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "expr/limits.h"
@@ -107,6 +110,7 @@ scan_outcome scan_group(const char* group,
   const char* at = group + 1;
   while (*at != '\0') {
     char letter = *at++;
+    s.given.push_back(letter);
     if (int* field = int_field(s, letter)) {
       at = read_int(at, *field);
     } else if (double* field = real_field(s, letter)) {
@@ -148,23 +152,92 @@ void take_positional(const char* arg, run_settings& s, std::FILE* out) {
 
 bool in_unit_range(double value) { return value >= 0 && value <= 1; }
 
-// A long option: --name, or --name=value / --name value when it takes one.
-// An unknown name is an unknown option '-', as the short options see it.
+// A whole number of a long option's value, within [low, high].
+bool read_count(const std::string& text, int low, int high, int& value) {
+  char* end = nullptr;
+  errno = 0;
+  const long read = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno != 0 || read < low || read > high)
+    return false;
+  value = static_cast<int>(read);
+  return true;
+}
+
+// The long options that take a value, with the range of a whole number.
+struct count_option {
+  const char* name;
+  int run_settings::*field;
+  int low;
+  int high;
+};
+
+constexpr count_option k_count_options[] = {
+    {"genes", &run_settings::genes, 1, 16},
+    {"islands", &run_settings::islands, 1, 64},
+    {"constants", &run_settings::constants, 0, 100},
+};
+
+// A long option: --name, or --name=value / --name value when it takes one
+// (then `next` is the argument after it, or null, and `used_next` says
+// whether the value came from it). An unknown name is an unknown option
+// '-', as the short options see it.
 scan_outcome scan_long(const char* arg,
+                       const char* next,
+                       bool& used_next,
                        const char* prog,
                        run_settings& s,
-                       std::FILE* out) {
-  const std::string_view name = arg + 2;
-  if (name == "no-progress") {
+                       std::FILE* out,
+                       std::FILE* err) {
+  used_next = false;
+  std::string_view name = arg + 2;
+  std::optional<std::string> value;
+  if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
+    value = std::string(name.substr(eq + 1));
+    name = name.substr(0, eq);
+  }
+  // Takes the value of an option that needs one.
+  const auto take_value = [&]() -> bool {
+    if (value) return true;
+    if (next == nullptr) return false;
+    value = next;
+    used_next = true;
+    return true;
+  };
+  const auto bad_value = [&]() {
+    std::fprintf(err, "--%.*s error: %s is no valid value.\n",
+                 static_cast<int>(name.size()), name.data(),
+                 value ? value->c_str() : "nothing");
+    return scan_outcome::error;
+  };
+  const bool flag = !value;
+  if (name == "no-progress" && flag) {
     s.progress = false;
-  } else if (name == "help") {
+  } else if (name == "help" && flag) {
     print_usage(out, prog);
     print_long_options(out);
     return scan_outcome::done;
-  } else if (name == "version") {
+  } else if (name == "version" && flag) {
     print_version(out);
     return scan_outcome::done;
+  } else if (name == "search") {
+    if (!take_value()) return bad_value();
+    if (*value == "classic") {
+      s.extended = false;
+    } else if (*value == "extended") {
+      s.extended = true;
+    } else {
+      return bad_value();
+    }
   } else {
+    for (const count_option& option : k_count_options) {
+      if (name != option.name) continue;
+      if (!take_value() ||
+          !read_count(*value, option.low, option.high, s.*option.field)) {
+        return bad_value();
+      }
+      s.search_options_given = true;
+      return scan_outcome::proceed;
+    }
     std::fprintf(out, "No such option: -\n");
     return scan_outcome::error;
   }
@@ -181,8 +254,12 @@ scan_outcome scan_options(int argc,
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] == '-' && arg[1] == '-' && arg[2] != '\0') {
-      const scan_outcome outcome = scan_long(arg, argv[0], settings, out);
+      bool used_next = false;
+      const scan_outcome outcome =
+          scan_long(arg, i + 1 < argc ? argv[i + 1] : nullptr, used_next,
+                    argv[0], settings, out, err);
       if (outcome != scan_outcome::proceed) return outcome;
+      if (used_next) ++i;
     } else if (arg[0] == '-' && arg[1] != '\0') {
       const scan_outcome outcome = scan_group(arg, settings, out, err);
       if (outcome != scan_outcome::proceed) return outcome;
@@ -223,6 +300,11 @@ bool check_settings(run_settings& s, std::FILE* err) {
       std::fputs(check.message, err);
       return false;
     }
+  }
+  if (s.search_options_given && !s.extended) {
+    std::fputs("--genes, --islands and --constants need --search=extended.\n",
+               err);
+    return false;
   }
   if (s.threads < 1) s.threads = omp_get_max_threads();
   return true;

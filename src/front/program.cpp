@@ -4,6 +4,7 @@
 #include <new>
 
 #include "front/exit_status.h"
+#include "front/extended_run.h"
 #include "front/key_path_check.h"
 #include "front/loader.h"
 #include "front/options.h"
@@ -43,6 +44,7 @@ int run(int argc, char** argv) {
     case scan_outcome::error:
       return k_exit_usage;
   }
+  if (settings.extended) apply_extended_defaults(settings);
   if (!check_settings(settings, stderr)) return k_exit_usage;
   if (!settings.has_infile) {
     std::fprintf(stdout, "No input file given.\n");
@@ -86,6 +88,7 @@ int run_with_settings(const run_settings& settings) {
           screen_variables(settings, *data, stdout)) {
     return save_screening(settings, *data, *fit);
   }
+  if (settings.extended) return run_extended(settings, *data, stdout);
   return run_passes(settings, *data, stdout);
 }
 

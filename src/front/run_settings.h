@@ -36,7 +36,21 @@ struct run_settings {
   // run, and tests compare them.
   fitness_path fitness = fitness_path::flat_reusing;
   bool progress = true;  // a progress line when standard error is a terminal
+
+  // Which search the run makes, and the extended search's own settings.
+  bool extended = false;  // --search=extended
+  int genes = 4;          // --genes
+  int islands = 4;        // --islands
+  int constants = 10;     // --constants, numbers per gene
+  // The letters of the short options the command line gave, so that a
+  // search can put its own defaults in place of the others.
+  std::string given;
+  bool search_options_given = false;  // any of the three above
 };
+
+// The extended search's defaults for the short options the command line
+// did not give: -p 200 per island, -i 2000, -h 6, -e 0.99999, -b 1.
+void apply_extended_defaults(run_settings& settings);
 
 // The smaller of the OpenMP runtime's thread count and 4.
 int default_threads();

@@ -95,6 +95,22 @@ void print_long_options(std::FILE* out) {
   std::fprintf(out,
                "--no-progress  No progress line on a terminal's standard "
                "error\n");
+  std::fprintf(out,
+               "--search=NAME  classic (the default) or extended: several "
+               "islands of\n"
+               "               multigene chromosomes with numeric constants, "
+               "combined by\n"
+               "               least squares. Its defaults: -p200 per island, "
+               "-i2000 generations,\n"
+               "               -h6, -e0.99999, -b1; -c, -m, -x and -X do not "
+               "apply\n");
+  std::fprintf(out,
+               "--genes=N      Genes per chromosome, 1 to 16 [4] (extended)\n");
+  std::fprintf(out,
+               "--islands=N    Islands, 1 to 64 [4] (extended)\n");
+  std::fprintf(out,
+               "--constants=N  Numbers per gene, 0 to 100 [10]; 0 for none "
+               "(extended)\n");
   std::fprintf(out, "--help         Print this help and exit\n");
   std::fprintf(out, "--version      Print the version and exit\n");
 }

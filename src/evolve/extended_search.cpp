@@ -1,0 +1,227 @@
+#include "evolve/extended_search.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "evolve/interrupt.h"
+#include "evolve/island.h"
+#include "evolve/linear_combination.h"
+#include "evolve/multigene_eval.h"
+#include "evolve/thread_team.h"
+
+namespace gepfit {
+namespace {
+
+constexpr std::size_t k_front_size = 10;
+
+// The seed of island k's stream: the run's seed and k, mixed (SplitMix64's
+// finaliser) so that neighbouring seeds give unrelated streams.
+std::uint32_t island_seed(int seed, int k) {
+  std::uint64_t z = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed))
+                     << 32) +
+                    static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
+
+double key_of(const found_model& m, double parsimony) {
+  return m.model.coefficients.empty()
+             ? std::numeric_limits<double>::infinity()
+             : selection_key(m.model.rsquare, m.size, parsimony);
+}
+
+// The islands' models that no other beats in both size and accuracy,
+// smallest first; at most k_front_size of them, spread over the sizes.
+std::vector<found_model> pareto_front(const std::vector<island>& islands) {
+  std::vector<found_model> front;
+  const std::size_t sizes = islands.front().by_size().size();
+  double best_error = std::numeric_limits<double>::infinity();
+  for (std::size_t s = 0; s < sizes; ++s) {
+    const found_model* pick = nullptr;
+    for (const island& isle : islands) {
+      const found_model& m = isle.by_size()[s];
+      if (m.model.coefficients.empty()) continue;
+      if (pick == nullptr || selection_key(m.model.rsquare, 0, 0) <
+                                 selection_key(pick->model.rsquare, 0, 0)) {
+        pick = &m;
+      }
+    }
+    if (pick == nullptr) continue;
+    const double error = selection_key(pick->model.rsquare, 0, 0);
+    if (error < best_error) {
+      best_error = error;
+      front.push_back(*pick);
+    }
+  }
+  if (front.size() <= k_front_size) return front;
+  std::vector<found_model> spread;
+  for (std::size_t k = 0; k < k_front_size; ++k) {
+    spread.push_back(front[k * (front.size() - 1) / (k_front_size - 1)]);
+  }
+  return spread;
+}
+
+}  // namespace
+
+search_result extended_search(const search_settings& s,
+                              const pass_data& data,
+                              search_reporter& report) {
+  multigene_layout layout;
+  layout.genes = s.genes;
+  layout.head = s.head;
+  layout.constants = s.constants;
+  layout.nvars = data.nvars;
+  layout.functions1 = s.functions1;
+  layout.functions2 = s.functions2;
+  const combination_target target =
+      make_combination_target(data.target, data.nrows);
+  const int team = thread_team_size(s.threads, s.islands);
+  std::vector<std::unique_ptr<multigene_evaluator>> evaluators;
+  for (int t = 0; t < team; ++t) {
+    evaluators.push_back(
+        std::make_unique<multigene_evaluator>(layout, data, target));
+  }
+  std::vector<island> islands;
+  islands.reserve(static_cast<std::size_t>(s.islands));
+  for (int k = 0; k < s.islands; ++k) {
+    islands.emplace_back(s, layout, island_seed(s.seed, k));
+  }
+  const int nislands = s.islands;
+  const std::size_t stride = layout.genes + 1;
+
+  search_result result;
+  double best_key = std::numeric_limits<double>::infinity();
+  // The best chromosome so far, which a new pass hands to its first island.
+  genome_pool champion(layout, 1);
+  multigene_score champion_score;
+  std::vector<double> champion_coefficients(stride);
+  bool have_champion = false;
+
+  // Reports the islands' improvements in generation order, island by island
+  // on a tie, that beat the best so far.
+  const auto gather = [&]() {
+    std::vector<std::pair<found_model, int>> found;
+    for (int k = 0; k < nislands; ++k) {
+      for (found_model& m : islands[k].take_improvements()) {
+        found.emplace_back(std::move(m), k);
+      }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) {
+                       return a.first.generation < b.first.generation;
+                     });
+    for (auto& [m, k] : found) {
+      const double key = key_of(m, s.parsimony);
+      if (!(key < best_key)) continue;
+      best_key = key;
+      result.best = m;
+      report.improved(m);
+    }
+    for (int k = 0; k < nislands; ++k) {
+      const island& isle = islands[k];
+      const int b = isle.best();
+      if (!have_champion || isle.score(b).key < champion_score.key) {
+        champion.copy_from(isle.chromosomes(), b, 0);
+        champion_score = isle.score(b);
+        std::copy_n(isle.coefficients(b), stride,
+                    champion_coefficients.data());
+        have_champion = true;
+      }
+    }
+  };
+  const auto reached = [&]() {
+    return !result.best.model.coefficients.empty() &&
+           result.best.model.rsquare > s.r2_target;
+  };
+  const auto exact = [&](double rsquare) {
+    return 1.0 - rsquare <= k_exact_error;
+  };
+  long polish_until = -1;  // once the target is met
+
+  omp_set_dynamic(0);
+  long generation = 0;
+  result.end = search_end::generation_limit;
+  for (int pass = 0; pass < s.npass && result.end == search_end::generation_limit; ++pass) {
+    std::vector<char> restart(static_cast<std::size_t>(nislands), 1);
+    long pass_generations = 0;
+    bool first_epoch = true;
+    for (;;) {
+      const long left = s.max_iter < 0 ? s.migration_interval
+                                       : s.max_iter - pass_generations;
+      const long epoch = first_epoch ? 0 : std::min<long>(s.migration_interval, left);
+      const long start = generation;
+#pragma omp parallel for schedule(static, 1) num_threads(team)
+      for (int k = 0; k < nislands; ++k) {
+        multigene_evaluator& evaluator = *evaluators[omp_get_thread_num()];
+        island& isle = islands[k];
+        if (restart[k]) {
+          isle.restart(evaluator, start);
+          if (pass > 0 && k == 0 && have_champion) {
+            isle.receive(champion, 0, champion_score,
+                         champion_coefficients.data());
+          }
+        }
+        for (long e = 1; e <= epoch; ++e) {
+          if (exact(isle.score(isle.best()).rsquare) || interrupt_requested())
+            break;
+          isle.step(evaluator, start + e);
+        }
+      }
+      std::fill(restart.begin(), restart.end(), 0);
+      first_epoch = false;
+      generation += epoch;
+      pass_generations += epoch;
+      gather();
+      std::vector<double> bests;
+      for (const island& isle : islands) {
+        bests.push_back(isle.score(isle.best()).rsquare);
+      }
+      report.progressed(generation, bests);
+      if (reached()) {
+        if (polish_until < 0) polish_until = generation + s.polish;
+        if (generation >= polish_until || exact(result.best.model.rsquare)) {
+          result.end = search_end::target_reached;
+          break;
+        }
+      }
+      if (interrupt_requested()) {
+        result.end = search_end::interrupted;
+        break;
+      }
+      if (s.max_iter >= 0 && pass_generations >= s.max_iter) {
+        if (reached()) result.end = search_end::target_reached;
+        break;
+      }
+      // Each island's best goes to the next island, round the ring.
+      if (nislands > 1) {
+        genome_pool migrants(layout, nislands);
+        std::vector<multigene_score> scores;
+        std::vector<double> coefficients;
+        for (int k = 0; k < nislands; ++k) {
+          const int b = islands[k].best();
+          migrants.copy_from(islands[k].chromosomes(), b, k);
+          scores.push_back(islands[k].score(b));
+          coefficients.insert(coefficients.end(), islands[k].coefficients(b),
+                              islands[k].coefficients(b) + stride);
+        }
+        for (int k = 0; k < nislands; ++k) {
+          islands[(k + 1) % nislands].receive(migrants, k, scores[k],
+                                              coefficients.data() + k * stride);
+        }
+      }
+      for (int k = 0; k < nislands; ++k) {
+        restart[k] = islands[k].stagnation(generation) >= s.restart_after;
+      }
+    }
+  }
+  result.generations = generation;
+  result.front = pareto_front(islands);
+  return result;
+}
+
+}  // namespace gepfit

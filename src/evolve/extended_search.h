@@ -1,0 +1,85 @@
+#ifndef GEPFIT_EVOLVE_EXTENDED_SEARCH_H_
+#define GEPFIT_EVOLVE_EXTENDED_SEARCH_H_
+
+#include <string>
+#include <vector>
+
+#include "evolve/multigene_operators.h"
+#include "evolve/pass_data.h"
+#include "expr/limits.h"
+#include "expr/linear_model.h"
+
+namespace gepfit {
+
+// The settings of the extended search. Every default is the recommended
+// one.
+struct search_settings {
+  int genes = 4;        // per chromosome
+  int head = 6;         // symbols of each gene's head
+  int constants = 10;   // numbers per gene; 0 turns constants off
+  int islands = 4;      // evolved side by side; never tied to the threads
+  int popsize = 200;    // per island
+  long max_iter = 2000;  // generations per pass; negative: no limit
+  int npass = 1;        // passes: each starts every island afresh
+  double r2_target = 0.99999;
+  int threads = 1;
+  int seed = 8888;
+  int migration_interval = 20;  // generations between migrations
+  int tournament = 4;
+  int restart_after = 300;      // generations an island may stagnate
+  double parsimony = 0.01;      // weight of a model's size on its error
+  // Once the best model beats the target, the search goes on for this many
+  // generations, or until a model is exact to rounding, so that a smaller
+  // or more accurate model can still take its place.
+  int polish = 200;
+  std::string functions1 = k_default_functions1;
+  std::string functions2 = k_default_functions2;
+  variation_rates rates;
+};
+
+// A model the search found, with its size.
+struct found_model {
+  linear_model model;  // model.rsquare is its R-square
+  int size = 0;
+  long generation = 0;  // when it was found
+};
+
+// What the search tells its caller while it runs; called on the calling
+// thread only, between generations.
+class search_reporter {
+ public:
+  virtual ~search_reporter() = default;
+  // A better model than any before (by selection key).
+  virtual void improved(const found_model& model) = 0;
+  // The islands' best R-squares after `generation`.
+  virtual void progressed(long generation,
+                          const std::vector<double>& island_best) = 0;
+};
+
+enum class search_end {
+  target_reached,
+  generation_limit,
+  interrupted,
+};
+
+struct search_result {
+  search_end end = search_end::generation_limit;
+  long generations = 0;  // the generations of the islands, each counted once
+  found_model best;
+  // The models no other beats in both size and 1 - R-square, smallest
+  // first: at most ten of them.
+  std::vector<found_model> front;
+};
+
+// 1 - R-square at or below this is a model exact to rounding.
+constexpr double k_exact_error = 1e-12;
+
+// Runs the extended search of `data`'s target on its inputs. One seed gives
+// one result whatever settings.threads is.
+search_result extended_search(const search_settings& settings,
+                              const pass_data& data,
+                              search_reporter& report);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_EVOLVE_EXTENDED_SEARCH_H_

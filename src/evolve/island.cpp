@@ -1,0 +1,129 @@
+#include "evolve/island.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace gepfit {
+
+island::island(const search_settings& settings,
+               const multigene_layout& layout,
+               std::uint32_t seed)
+    : settings_(settings),
+      layout_(layout),
+      rng_(static_cast<int>(seed + 8887u)),  // a stream starting at `seed`
+      current_(layout, settings.popsize),
+      next_(layout, settings.popsize),
+      scores_(static_cast<std::size_t>(settings.popsize)),
+      next_scores_(scores_.size()),
+      coefficients_(scores_.size() * (layout.genes + 1)),
+      next_coefficients_(coefficients_.size()),
+      changed_(scores_.size(), 1),
+      by_size_(static_cast<std::size_t>(layout.genes * layout.gene_symbols() +
+                                        1)) {}
+
+const double* island::coefficients(int i) const {
+  return coefficients_.data() + static_cast<std::size_t>(i) * (layout_.genes + 1);
+}
+
+found_model island::model_of(int i, long generation) const {
+  return {make_model(current_, i, coefficients(i), scores_[i].rsquare),
+          scores_[i].size, generation};
+}
+
+void island::restart(multigene_evaluator& evaluator, long generation) {
+  for (int i = 0; i < current_.size; ++i) {
+    randomize_chromosome(current_, i, rng_);
+  }
+  std::fill(changed_.begin(), changed_.end(), 1);
+  best_key_ = std::numeric_limits<double>::infinity();
+  improved_at_ = generation;
+  rescore(evaluator, generation);
+}
+
+void island::rescore(multigene_evaluator& evaluator, long generation) {
+  const std::size_t stride = layout_.genes + 1;
+  for (int i = 0; i < current_.size; ++i) {
+    if (!changed_[i]) continue;
+    scores_[i] = evaluator.score(current_, i, settings_.parsimony,
+                                 coefficients_.data() + i * stride);
+    const multigene_score& s = scores_[i];
+    if (std::isnan(s.rsquare)) continue;
+    found_model& kept = by_size_[s.size];
+    if (kept.model.coefficients.empty() ||
+        selection_key(s.rsquare, 0, 0) <
+            selection_key(kept.model.rsquare, 0, 0)) {
+      kept = model_of(i, generation);
+    }
+  }
+  best_ = 0;
+  for (int i = 1; i < current_.size; ++i) {
+    if (scores_[i].key < scores_[best_].key) best_ = i;
+  }
+  if (scores_[best_].key < best_key_) {
+    best_key_ = scores_[best_].key;
+    improved_at_ = generation;
+    improvements_.push_back(model_of(best_, generation));
+  }
+}
+
+int island::tournament() {
+  int winner = rng_.index_below(current_.size);
+  for (int k = 1; k < settings_.tournament; ++k) {
+    const int rival = rng_.index_below(current_.size);
+    if (scores_[rival].key < scores_[winner].key) winner = rival;
+  }
+  return winner;
+}
+
+void island::step(multigene_evaluator& evaluator, long generation) {
+  const std::size_t stride = layout_.genes + 1;
+  const auto take = [&](int from, int to) {
+    next_.copy_from(current_, from, to);
+    next_scores_[to] = scores_[from];
+    std::copy_n(coefficients_.data() + from * stride, stride,
+                next_coefficients_.data() + to * stride);
+    changed_[to] = 0;
+  };
+  take(best_, 0);  // the best goes on unchanged
+  for (int i = 1; i < current_.size; i += 2) {
+    const bool pair = i + 1 < current_.size;
+    take(tournament(), i);
+    if (pair) take(tournament(), i + 1);
+    if (pair && recombine_pair(next_, i, i + 1, settings_.rates, rng_)) {
+      changed_[i] = changed_[i + 1] = 1;
+    }
+    for (int j = i; j < i + (pair ? 2 : 1); ++j) {
+      if (vary_chromosome(next_, j, settings_.rates, rng_)) changed_[j] = 1;
+    }
+  }
+  std::swap(current_, next_);
+  std::swap(scores_, next_scores_);
+  std::swap(coefficients_, next_coefficients_);
+  rescore(evaluator, generation);
+}
+
+void island::receive(const genome_pool& source,
+                     int from,
+                     const multigene_score& score,
+                     const double* coefficients) {
+  int worst = 0;
+  for (int i = 1; i < current_.size; ++i) {
+    if (scores_[i].key >= scores_[worst].key) worst = i;
+  }
+  current_.copy_from(source, from, worst);
+  scores_[worst] = score;
+  const std::size_t stride = layout_.genes + 1;
+  std::copy_n(coefficients, stride, coefficients_.data() + worst * stride);
+  if (score.key < scores_[best_].key) best_ = worst;
+  // A migrant is no improvement of the island's own: it neither restarts
+  // the count of stagnant generations nor reports anything.
+  best_key_ = std::min(best_key_, score.key);
+}
+
+std::vector<found_model> island::take_improvements() {
+  std::vector<found_model> taken;
+  taken.swap(improvements_);
+  return taken;
+}
+
+}  // namespace gepfit

@@ -1,0 +1,73 @@
+#ifndef GEPFIT_EVOLVE_ISLAND_H_
+#define GEPFIT_EVOLVE_ISLAND_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "evolve/extended_search.h"
+#include "evolve/multigene.h"
+#include "evolve/multigene_eval.h"
+#include "evolve/random_stream.h"
+
+namespace gepfit {
+
+// One population of the extended search with its own random stream. It
+// evolves by tournament selection, keeping its best unchanged, and
+// remembers its improvements and, for each size, its most accurate model.
+class island {
+ public:
+  island(const search_settings& settings,
+         const multigene_layout& layout,
+         std::uint32_t seed);
+
+  // A new random population, scored. `generation` is when it starts.
+  void restart(multigene_evaluator& evaluator, long generation);
+  // One generation: select, vary, score what changed.
+  void step(multigene_evaluator& evaluator, long generation);
+
+  // The index of the best chromosome (smallest key, first on ties).
+  int best() const { return best_; }
+  const multigene_score& score(int i) const { return scores_[i]; }
+  // Generations since the best last improved.
+  long stagnation(long generation) const { return generation - improved_at_; }
+
+  // Puts chromosome `from` of `source`, scored `score` with
+  // `coefficients`, in place of this island's worst.
+  void receive(const genome_pool& source,
+               int from,
+               const multigene_score& score,
+               const double* coefficients);
+  const genome_pool& chromosomes() const { return current_; }
+  const double* coefficients(int i) const;
+
+  // The improvements found since the last call, oldest first.
+  std::vector<found_model> take_improvements();
+  // For each size, the most accurate model seen (empty models where none).
+  const std::vector<found_model>& by_size() const { return by_size_; }
+
+  found_model model_of(int i, long generation) const;
+
+ private:
+  void rescore(multigene_evaluator& evaluator, long generation);
+  int tournament();
+
+  const search_settings& settings_;
+  const multigene_layout& layout_;
+  random_stream rng_;
+  genome_pool current_;
+  genome_pool next_;
+  std::vector<multigene_score> scores_;
+  std::vector<multigene_score> next_scores_;
+  std::vector<double> coefficients_;
+  std::vector<double> next_coefficients_;
+  std::vector<char> changed_;
+  int best_ = 0;
+  double best_key_ = 0.0;
+  long improved_at_ = 0;
+  std::vector<found_model> improvements_;
+  std::vector<found_model> by_size_;
+};
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_EVOLVE_ISLAND_H_

@@ -1,0 +1,84 @@
+#ifndef GEPFIT_EVOLVE_MULTIGENE_EVAL_H_
+#define GEPFIT_EVOLVE_MULTIGENE_EVAL_H_
+
+#include <vector>
+
+#include "evolve/flat_eval.h"
+#include "evolve/flat_program.h"
+#include "evolve/linear_combination.h"
+#include "evolve/multigene.h"
+#include "evolve/pass_data.h"
+#include "expr/symbol_classes.h"
+
+namespace gepfit {
+
+// The score of a chromosome of the extended search.
+struct multigene_score {
+  double rsquare = 0.0;  // of the least-squares combination of its genes
+  // What selection minimises: 1 - R-square, at least 1e-15 (below that
+  // the difference is rounding), times 1 + parsimony * size, so that at
+  // equal accuracy the smaller model wins. Infinite for a NaN R-square.
+  double key = 0.0;
+  int size = 0;  // the symbols of the genes with a nonzero coefficient
+};
+
+// The selection key of an R-square and a size.
+double selection_key(double rsquare, int size, double parsimony);
+
+// Scores chromosomes on one thread: evaluates each gene with the flat
+// evaluator, each constant terminal reading a column that holds its
+// number, and fits the genes' values to the target. Holds all its working
+// memory, so that scoring allocates nothing.
+class multigene_evaluator {
+ public:
+  multigene_evaluator(const multigene_layout& layout,
+                      const pass_data& data,
+                      const combination_target& target);
+
+  // Scores chromosome i of `pool` and writes its genes.size() + 1
+  // coefficients.
+  multigene_score score(const genome_pool& pool,
+                        int i,
+                        double parsimony,
+                        double* coefficients);
+
+  // The length of gene g's open reading frame in the last scored
+  // chromosome.
+  int frame(int g) const { return frames_[g]; }
+
+ private:
+  const multigene_layout& layout_;
+  const pass_data& data_;
+  const combination_target& target_;
+  symbol_classes classes_;
+  flat_program program_;
+  flat_scratch scratch_;
+  combination_scratch combination_;
+  std::vector<const double*> columns_;  // the inputs, then the constants
+  std::vector<double> numbers_;         // a column per constant terminal
+  std::vector<double> zeros_;
+  std::vector<const double*> outputs_;
+  std::vector<int> frames_;
+};
+
+// The reference: the genes of chromosome i decoded as model genes and
+// walked row by row with eval_etnode into `outputs` (one column of nrows
+// values per gene). The flat evaluator must give these bits.
+void walk_genes(const genome_pool& pool,
+                int i,
+                const pass_data& data,
+                std::vector<std::vector<double>>& outputs);
+
+// Chromosome i with its coefficients as a model, keeping only the genes
+// with a nonzero coefficient.
+linear_model make_model(const genome_pool& pool,
+                        int i,
+                        const double* coefficients,
+                        double rsquare);
+
+// The symbol classes of a layout's genes.
+symbol_classes layout_classes(const multigene_layout& layout);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_EVOLVE_MULTIGENE_EVAL_H_

@@ -1,0 +1,211 @@
+#include "front/extended_run.h"
+
+#include <omp.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "evolve/extended_search.h"
+#include "evolve/interrupt.h"
+#include "expr/limits.h"
+#include "front/exit_status.h"
+#include "front/run_record.h"
+
+namespace gepfit {
+namespace {
+
+search_settings settings_for_search(const run_settings& s) {
+  search_settings x;
+  x.genes = s.genes;
+  x.head = s.head_length;
+  x.constants = s.constants;
+  x.islands = s.islands;
+  x.popsize = s.popsize;
+  x.max_iter = s.max_iter;
+  x.npass = s.npass;
+  x.r2_target = s.r2_target;
+  x.threads = s.threads;
+  x.seed = s.seed;
+  x.functions1 = s.functions1;
+  x.functions2 = s.functions2;
+  return x;
+}
+
+std::string letter(int k) { return std::string(1, terminal_letter(k)); }
+
+std::string formula(const found_model& m, const search_settings& s) {
+  return model_formula(m.model, s.functions1.c_str(), s.functions2.c_str(),
+                       letter);
+}
+
+// Prints the improvements and, on a terminal, a status line of the
+// generation and the islands' best R-squares that it erases before every
+// printed line.
+class extended_console : public search_reporter {
+ public:
+  extended_console(const search_settings& s, int verbose, std::FILE* out,
+                   std::FILE* terminal)
+      : s_(s), verbose_(verbose), out_(out), terminal_(terminal) {}
+  ~extended_console() override { erase(); }
+
+  void improved(const found_model& m) override {
+    if (verbose_ < 1) return;
+    erase();
+    std::fprintf(out_, "Generation %ld: R-square = %.15f, size %d: %s\n",
+                 m.generation, m.model.rsquare, m.size,
+                 formula(m, s_).c_str());
+    std::fflush(out_);
+  }
+
+  void progressed(long generation,
+                  const std::vector<double>& island_best) override {
+    if (terminal_ == nullptr) return;
+    const auto now = clock::now();
+    if (now - last_draw_ < std::chrono::milliseconds(100)) return;
+    double best = island_best.front();
+    std::string islands;
+    for (double r : island_best) {
+      if (r > best) best = r;
+      char text[32];
+      std::snprintf(text, sizeof text, " %.4f", r);
+      islands += text;
+    }
+    std::fprintf(terminal_,
+                 "\rgeneration %ld/%ld  best R-square %.6f  islands%s  "
+                 "%.1f s\033[K",
+                 generation, s_.max_iter * s_.npass, best, islands.c_str(),
+                 std::chrono::duration<double>(now - start_).count());
+    std::fflush(terminal_);
+    last_draw_ = now;
+    drawn_ = true;
+  }
+
+  void erase() {
+    if (!drawn_) return;
+    std::fputs("\r\033[K", terminal_);
+    std::fflush(terminal_);
+    drawn_ = false;
+  }
+
+ private:
+  using clock = std::chrono::steady_clock;
+  const search_settings& s_;
+  int verbose_;
+  std::FILE* out_;
+  std::FILE* terminal_;
+  clock::time_point start_ = clock::now();
+  clock::time_point last_draw_ = start_;
+  bool drawn_ = false;
+};
+
+run_end end_of(search_end end) {
+  switch (end) {
+    case search_end::target_reached:
+      return run_end::target_reached;
+    case search_end::interrupted:
+      return run_end::interrupted;
+    case search_end::generation_limit:
+      break;
+  }
+  return run_end::iteration_limit;
+}
+
+void print_outcome(const search_result& r,
+                   const search_settings& s,
+                   std::FILE* out) {
+  switch (r.end) {
+    case search_end::target_reached:
+      std::fprintf(out, "R-square target reached at generation %ld.\n",
+                   r.best.generation);
+      break;
+    case search_end::interrupted:
+      std::fprintf(out, "Interrupted at generation %ld.\n", r.generations);
+      break;
+    case search_end::generation_limit:
+      std::fprintf(out,
+                   "Cannot meet the R-square target of %.5f in %ld "
+                   "generations.\n",
+                   s.r2_target, r.generations);
+      break;
+  }
+  if (r.best.model.coefficients.empty()) {
+    std::fprintf(out, "No model scored.\n");
+    return;
+  }
+  std::fprintf(out, "Final model: R-square = %.15f, size %d\n",
+               r.best.model.rsquare, r.best.size);
+  std::fprintf(out, "  %s\n", formula(r.best, s).c_str());
+  std::fprintf(out, "Pareto front (size, 1 - R-square, model):\n");
+  for (const found_model& m : r.front) {
+    std::fprintf(out, "  %4d  %.3e  %s\n", m.size, 1.0 - m.model.rsquare,
+                 formula(m, s).c_str());
+  }
+}
+
+}  // namespace
+
+int run_extended(const run_settings& settings,
+                 const dataset& data,
+                 std::FILE* out) {
+  const search_settings search = settings_for_search(settings);
+  std::fprintf(out, "Using %d of the %d processors on this machine.\n",
+               settings.threads, omp_get_num_procs());
+  std::fprintf(out,
+               "Extended search: %d islands of %d, %d genes of head %d, %d "
+               "constants per gene\n",
+               search.islands, search.popsize, search.genes, search.head,
+               search.constants);
+  std::fprintf(out, "1-operand functions: %s, 2-operand functions: %s\n",
+               search.functions1.c_str(), search.functions2.c_str());
+  std::fprintf(out,
+               "Max generations = %ld, passes = %d, R-square target = %.5f, "
+               "seed = %d\n",
+               search.max_iter, search.npass, search.r2_target, search.seed);
+  std::fflush(out);
+  const double wall_start = omp_get_wtime();
+  const std::clock_t cpu_start = std::clock();
+  install_interrupt_handlers();
+
+  std::vector<const double*> columns;
+  for (const auto& column : data.columns) columns.push_back(column.data());
+  const std::string terminals = make_terminals(data.nvars);
+  const pass_data view{terminals.c_str(), columns.data(), data.target.data(),
+                       data.nrows, data.nvars};
+  search_result result;
+  {
+    const bool tty = settings.progress && isatty(fileno(stderr));
+    extended_console console(search, settings.verbose, out,
+                             tty ? stderr : nullptr);
+    result = extended_search(search, view, console);
+  }
+  print_outcome(result, search, out);
+  const double cpu_seconds =
+      static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+  std::fprintf(out, "CPU time %.1f seconds. Wall time %.1f seconds. \n",
+               cpu_seconds, omp_get_wtime() - wall_start);
+
+  if (settings.has_outfile) {
+    run_summary summary = describe_run(settings, data);
+    summary.end = end_of(result.end);
+    /*MERGE summary.search = "--search=extended --genes=" +
+                     std::to_string(search.genes) + " --islands=" +
+                     std::to_string(search.islands) + " --constants=" +
+                     std::to_string(search.constants);
+    if (!result.best.model.coefficients.empty()) {
+      summary.model_kind = final_model::extended;
+      summary.extended = result.best.model;
+    } MERGE*/
+    if (!save_key_file(settings.outfile, data.nvars, 0, nullptr, summary,
+                       out)) {
+      return k_exit_failure;
+    }
+  }
+  const int signal = interrupt_signal();
+  return signal == 0 ? k_exit_success : 128 + signal;
+}
+
+}  // namespace gepfit
