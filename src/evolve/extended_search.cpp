@@ -138,9 +138,6 @@ search_result extended_search(const search_settings& s,
     return !result.best.model.coefficients.empty() &&
            result.best.model.rsquare > s.r2_target;
   };
-  const auto exact = [&](double rsquare) {
-    return 1.0 - rsquare <= k_exact_error;
-  };
   long polish_until = -1;  // once the target is met
 
   omp_set_dynamic(0);
@@ -167,8 +164,7 @@ search_result extended_search(const search_settings& s,
           }
         }
         for (long e = 1; e <= epoch; ++e) {
-          if (exact(isle.score(isle.best()).rsquare) || interrupt_requested())
-            break;
+          if (interrupt_requested()) break;
           isle.step(evaluator, start + e);
         }
       }
@@ -184,7 +180,7 @@ search_result extended_search(const search_settings& s,
       report.progressed(generation, bests);
       if (reached()) {
         if (polish_until < 0) polish_until = generation + s.polish;
-        if (generation >= polish_until || exact(result.best.model.rsquare)) {
+        if (generation >= polish_until) {
           result.end = search_end::target_reached;
           break;
         }

@@ -29,8 +29,7 @@ struct search_settings {
   int restart_after = 300;      // generations an island may stagnate
   double parsimony = 0.01;      // weight of a model's size on its error
   // Once the best model beats the target, the search goes on for this many
-  // generations, or until a model is exact to rounding, so that a smaller
-  // or more accurate model can still take its place.
+  // generations, so that a smaller or more accurate one can take its place.
   int polish = 200;
   std::string functions1 = k_default_functions1;
   std::string functions2 = k_default_functions2;
@@ -70,9 +69,6 @@ struct search_result {
   // first: at most ten of them.
   std::vector<found_model> front;
 };
-
-// 1 - R-square at or below this is a model exact to rounding.
-constexpr double k_exact_error = 1e-12;
 
 // Runs the extended search of `data`'s target on its inputs. One seed gives
 // one result whatever settings.threads is.

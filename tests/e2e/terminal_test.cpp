@@ -65,9 +65,15 @@ TEST(LongOptionsTest, HelpVersionAndUnknownNames) {
        run_gepfit({"--help"}),
        0,
        "Usage: .*gepfit \\[options\\] infile \\[outfile\\] \n(.*\n)*"
-       "Long options:\n--no-progress .*\n--help .*\n--version .*\n"},
+       "Long options:\n--no-progress .*\n--search=NAME .*\n( .*\n)*"
+       "--genes=N .*\n--islands=N .*\n--constants=N .*\n--help .*\n"
+       "--version .*\n"},
       {"unknown", run_gepfit({"--colour", "data"}), 2, "No such option: -\n"},
       {"bare dashes", run_gepfit({"--", "data"}), 2, "No such option: -\n"},
+      {"flag with a value",
+       run_gepfit({"--help=yes", "data"}),
+       2,
+       "No such option: -\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -232,5 +232,78 @@ TEST(CheckSettingsTest, ThreadCountBelowOneTakesRuntimeDefault) {
   }
 }
 
+TEST(LongOptionsTest, ChooseTheSearchAndItsSettings) {
+  struct Case {
+    std::vector<std::string> args;
+    scan_outcome outcome;
+    std::string text;  // the search's settings, or what went wrong
+  } cases[] = {
+      {{"--search=extended"}, scan_outcome::proceed, "x g4 i4 c10"},
+      {{"--search", "extended", "data"}, scan_outcome::proceed, "x g4 i4 c10"},
+      {{"--search=extended", "--genes=6", "--islands", "2", "--constants=0"},
+       scan_outcome::proceed,
+       "x g6 i2 c0"},
+      {{"--search=extended", "--search=classic"},
+       scan_outcome::proceed,
+       "- g4 i4 c10"},
+      {{"--search=fast"}, scan_outcome::error,
+       "--search error: fast is no valid value.\n"},
+      {{"--search"}, scan_outcome::error,
+       "--search error: nothing is no valid value.\n"},
+      {{"--genes=0"}, scan_outcome::error,
+       "--genes error: 0 is no valid value.\n"},
+      {{"--genes=17"}, scan_outcome::error,
+       "--genes error: 17 is no valid value.\n"},
+      {{"--islands=2x"}, scan_outcome::error,
+       "--islands error: 2x is no valid value.\n"},
+      {{"--constants=-1"}, scan_outcome::error,
+       "--constants error: -1 is no valid value.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const scan_run run = scan(c.args);
+    EXPECT_EQ(run.outcome, c.outcome);
+    EXPECT_EQ(run.out, "");
+    if (c.outcome == scan_outcome::error) {
+      EXPECT_EQ(run.err, c.text);
+      continue;
+    }
+    const run_settings& s = run.settings;
+    EXPECT_EQ((s.extended ? "x g" : "- g") + std::to_string(s.genes) + " i" +
+                  std::to_string(s.islands) + " c" +
+                  std::to_string(s.constants),
+              c.text);
+  }
+}
+
+TEST(LongOptionsTest, ExtendedDefaultsGiveWayToShortOptions) {
+  run_settings defaults = scan({}).settings;
+  apply_extended_defaults(defaults);
+  EXPECT_EQ(describe(defaults),
+            describe([] {
+              run_settings s = default_settings();
+              s.popsize = 200;
+              s.max_iter = 2000;
+              s.head_length = 6;
+              s.r2_target = 0.99999;
+              s.npass = 1;
+              return s;
+            }()));
+  run_settings given = scan({"-p50i7h3", "-e0.9", "-b2"}).settings;
+  const std::string before = describe(given);
+  apply_extended_defaults(given);
+  EXPECT_EQ(describe(given), before);
+}
+
+TEST(LongOptionsTest, SearchSettingsNeedTheExtendedSearch) {
+  run_settings settings = scan({"--islands=3"}).settings;
+  testing::captured_stream err;
+  EXPECT_FALSE(check_settings(settings, err.get()));
+  EXPECT_EQ(err.text(),
+            "--genes, --islands and --constants need --search=extended.\n");
+  settings = scan({"--islands=3", "--search=extended"}).settings;
+  EXPECT_TRUE(check_settings(settings, err.get()));
+}
+
 }  // namespace
 }  // namespace gepfit

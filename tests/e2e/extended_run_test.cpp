@@ -1,0 +1,114 @@
+// End-to-end runs of the extended search, and the classic run's bytes with
+// and without the long options that choose it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "keychain/run_summary.h"
+#include "support/run_binary.h"
+
+namespace gepfit::testing {
+namespace {
+
+// The console text without the clock's figures and the thread count.
+std::string comparable(const std::string& out) {
+  static const std::regex processors("Using [0-9]+ of the [0-9]+ processors");
+  return std::regex_replace(mask_timing(out), processors, "Using #");
+}
+
+// y = 2.5 a b + 1 on a grid of 48 rows.
+std::string write_product_law(const temp_folder& folder) {
+  const std::string path = folder / "law.csv";
+  std::ofstream out(path);
+  out.precision(17);
+  out << "y,a,b\n";
+  for (int i = 0; i < 48; ++i) {
+    const double a = -1.0 + i / 23.5;
+    const double b = std::sin(1.7 * i);
+    out << 2.5 * a * b + 1.0 << ',' << a << ',' << b << '\n';
+  }
+  return path;
+}
+
+TEST(ExtendedRunTest, FindsTheLawTheSameWithAnyThreadCount) {
+  const temp_folder folder;
+  const std::string data = write_product_law(folder);
+  std::vector<std::string> outs, keys;
+  for (const char* threads : {"-t1", "-t2", "-t4"}) {
+    SCOPED_TRACE(threads);
+    const std::string key = folder / (std::string(threads) + ".key");
+    const run_result run = run_gepfit(
+        {"--search=extended", data, key, "-p60", "-i300", threads});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    outs.push_back(comparable(run.out));
+    keys.push_back(read_file(key));
+  }
+  EXPECT_EQ(outs[1], outs[0]);
+  EXPECT_EQ(outs[2], outs[0]);
+  EXPECT_EQ(keys[1], keys[0]);
+  EXPECT_EQ(keys[2], keys[0]);
+  EXPECT_NE(outs[0].find("R-square target reached at generation"),
+            std::string::npos)
+      << outs[0];
+  EXPECT_TRUE(std::regex_search(
+      outs[0], std::regex("\nFinal model: R-square = 1\\.0{15}, size 3\n")))
+      << outs[0];
+  // The header and no plain record, then the summary.
+  ASSERT_GE(keys[0].size(), 8u);
+  EXPECT_EQ(keys[0].substr(0, 8), std::string("\2\0\0\0\0\0\0\0", 8));
+  const run_summary_result summary = decode_run_summary(keys[0].substr(8));
+  ASSERT_TRUE(summary.summary) << summary.error;
+  EXPECT_EQ(summary.summary->end, run_end::target_reached);
+}
+
+TEST(ExtendedRunTest, ClassicCommandLinesKeepTheirBytes) {
+  // Choosing the classic search by name changes nothing: not the console,
+  // not the key file.
+  const temp_folder folder;
+  const std::string data = test_data("run_product.csv");
+  const std::vector<std::string> options = {"-i200", "-b3", "-t2"};
+  std::vector<run_result> runs;
+  std::vector<std::string> keys;
+  for (bool named : {false, true}) {
+    const std::string key = folder / (named ? "named.key" : "plain.key");
+    std::vector<std::string> args = {data, key};
+    args.insert(args.end(), options.begin(), options.end());
+    if (named) args.insert(args.begin(), "--search=classic");
+    runs.push_back(run_gepfit(args));
+    keys.push_back(read_file(key));
+  }
+  EXPECT_EQ(mask_timing(runs[1].out), mask_timing(runs[0].out));
+  EXPECT_EQ(runs[1].err, runs[0].err);
+  EXPECT_EQ(runs[1].status, runs[0].status);
+  EXPECT_EQ(keys[1], keys[0]);
+  EXPECT_EQ(runs[0].out.find("Extended"), std::string::npos);
+}
+
+TEST(ExtendedRunTest, CommandLineErrorsExitWithTwo) {
+  const std::string data = test_data("run_product.csv");
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"--search=quick", data}, "--search error: quick is no valid value.\n"},
+      {{"--genes=3", data},
+       "--genes, --islands and --constants need --search=extended.\n"},
+      {{"--search=extended", "--islands=0", data},
+       "--islands error: 0 is no valid value.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const run_result run = run_gepfit(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("Gene Expression Programming for "
+                                   "Regression\n") + c.err);
+  }
+}
+
+}  // namespace
+}  // namespace gepfit::testing
