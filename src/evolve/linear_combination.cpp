@@ -6,13 +6,93 @@
 namespace gepfit {
 namespace {
 
-constexpr double k_drop_tolerance = 1e-9;
+// A column whose part independent of the kept columns before it holds
+// less than this share of its own sum of squares is left out: at about
+// 1e-6 of its size, the normal equations no longer tell it apart.
+constexpr double k_drop_tolerance = 1e-12;
+// A term whose size is below this share of the target's spread is noise.
 constexpr double k_negligible_term = 1e-9;
 
+// Sums over rows keep four running sums, row i going to sum i mod 4, added
+// up in one fixed order: independent chains that the processor overlaps,
+// where one chain would wait for every addition. The result depends only
+// on the values.
 double dot(const double* a, const double* b, int n) {
-  double sum = 0.0;
-  for (int i = 0; i < n; ++i) sum += a[i] * b[i];
-  return sum;
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += a[i] * b[i];
+    s1 += a[i + 1] * b[i + 1];
+    s2 += a[i + 2] * b[i + 2];
+    s3 += a[i + 3] * b[i + 3];
+  }
+  for (; i < n; ++i) s0 += a[i] * b[i];
+  return (s0 + s1) + (s2 + s3);
+}
+
+double sum(const double* a, int n) {
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += a[i];
+    s1 += a[i + 1];
+    s2 += a[i + 2];
+    s3 += a[i + 3];
+  }
+  for (; i < n; ++i) s0 += a[i];
+  return (s0 + s1) + (s2 + s3);
+}
+
+// The normal equations of the centred columns: their cross products and
+// their products with the centred target.
+struct normal_equations {
+  int g = 0;
+  double a[k_max_combined][k_max_combined];
+  double b[k_max_combined];
+};
+
+// Solves the normal equations for the columns `kept` marks by Cholesky
+// factorisation, leaving out (and unmarking) a column that adds too little
+// to the ones before it; the others' coefficients go to c[1..g].
+void solve(const normal_equations& e, bool* kept, double* c) {
+  double l[k_max_combined][k_max_combined];
+  double z[k_max_combined];
+  const int g = e.g;
+  for (int j = 0; j <= g; ++j) c[j] = 0.0;
+  for (int j = 0; j < g; ++j) {
+    if (!kept[j]) continue;
+    double d = e.a[j][j];
+    for (int k = 0; k < j; ++k) {
+      if (kept[k]) d -= l[j][k] * l[j][k];
+    }
+    kept[j] = e.a[j][j] > 0.0 && std::isfinite(e.a[j][j]) &&
+              d > k_drop_tolerance * e.a[j][j];
+    if (!kept[j]) continue;
+    l[j][j] = std::sqrt(d);
+    for (int i = j + 1; i < g; ++i) {
+      double v = e.a[i][j];
+      for (int k = 0; k < j; ++k) {
+        if (kept[k]) v -= l[i][k] * l[j][k];
+      }
+      l[i][j] = v / l[j][j];
+    }
+  }
+  for (int j = 0; j < g; ++j) {
+    if (!kept[j]) continue;
+    double v = e.b[j];
+    for (int k = 0; k < j; ++k) {
+      if (kept[k]) v -= l[j][k] * z[k];
+    }
+    z[j] = v / l[j][j];
+  }
+  for (int j = g - 1; j >= 0; --j) {
+    if (!kept[j]) continue;
+    double v = z[j];
+    for (int i = j + 1; i < g; ++i) {
+      if (kept[i]) v -= l[i][j] * c[i + 1];
+    }
+    c[j + 1] = v / l[j][j];
+  }
 }
 
 }  // namespace
@@ -20,71 +100,18 @@ double dot(const double* a, const double* b, int n) {
 combination_scratch::combination_scratch(int columns, int nrows)
     : columns_(columns),
       nrows_(nrows),
-      q_(static_cast<std::size_t>(columns) * nrows),
-      r_(static_cast<std::size_t>(columns) * columns) {}
+      q_(static_cast<std::size_t>(columns) * nrows) {}
 
 combination_target make_combination_target(const double* y, int nrows) {
   combination_target t;
   t.y = y;
   t.nrows = nrows;
-  double sum = 0.0;
-  for (int i = 0; i < nrows; ++i) sum += y[i];
-  t.mean = sum / nrows;
+  t.mean = sum(y, nrows) / nrows;
   t.centred.resize(static_cast<std::size_t>(nrows));
-  for (int i = 0; i < nrows; ++i) {
-    t.centred[i] = y[i] - t.mean;
-    t.tss += t.centred[i] * t.centred[i];
-  }
+  for (int i = 0; i < nrows; ++i) t.centred[i] = y[i] - t.mean;
+  t.tss = dot(t.centred.data(), t.centred.data(), nrows);
   return t;
 }
-
-namespace {
-
-// Fits the target on the columns that `kept` marks, dropping those that
-// add too little of their own size to the ones before; writes their
-// coefficients (0 for the others) and each column's centred size.
-void solve(const double* const* x,
-           int g,
-           const double* means,
-           const combination_target& target,
-           combination_scratch& s,
-           bool* kept,
-           double* sizes,
-           double* c) {
-  const int n = target.nrows;
-  for (int j = 0; j <= g; ++j) c[j] = 0.0;
-  // Orthogonalise the centred columns one by one against the kept ones.
-  for (int j = 0; j < g; ++j) {
-    if (!kept[j]) continue;
-    double* q = s.column(j);
-    for (int i = 0; i < n; ++i) q[i] = x[j][i] - means[j];
-    sizes[j] = std::sqrt(dot(q, q, n));
-    for (int k = 0; k < j; ++k) {
-      if (!kept[k]) continue;
-      const double* qk = s.column(k);
-      const double r = dot(qk, q, n);
-      s.r(k, j) = r;
-      for (int i = 0; i < n; ++i) q[i] -= r * qk[i];
-    }
-    const double left = std::sqrt(dot(q, q, n));
-    kept[j] = sizes[j] > 0.0 && std::isfinite(sizes[j]) &&
-              left > k_drop_tolerance * sizes[j];
-    if (!kept[j]) continue;
-    s.r(j, j) = left;
-    for (int i = 0; i < n; ++i) q[i] /= left;
-  }
-  // Back substitution for the kept columns.
-  for (int j = g - 1; j >= 0; --j) {
-    if (!kept[j]) continue;
-    double b = dot(s.column(j), target.centred.data(), n);
-    for (int k = j + 1; k < g; ++k) {
-      if (kept[k]) b -= s.r(j, k) * c[k + 1];
-    }
-    c[j + 1] = b / s.r(j, j);
-  }
-}
-
-}  // namespace
 
 double linear_combination(const double* const* x,
                           int g,
@@ -94,39 +121,49 @@ double linear_combination(const double* const* x,
   const int n = target.nrows;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   double means[k_max_combined];
-  double sizes[k_max_combined];
   bool kept[k_max_combined];
+  normal_equations e;
+  e.g = g;
   for (int j = 0; j < g; ++j) {
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i) sum += x[j][i];
+    const double total = sum(x[j], n);
     // An infinity or NaN among the values, or a sum past the range.
-    if (!std::isfinite(sum)) return nan;
-    means[j] = sum / n;
+    if (!std::isfinite(total)) return nan;
+    means[j] = total / n;
+    double* centred = s.column(j);
+    for (int i = 0; i < n; ++i) centred[i] = x[j][i] - means[j];
+    for (int k = 0; k <= j; ++k) {
+      e.a[j][k] = e.a[k][j] = dot(centred, s.column(k), n);
+    }
+    e.b[j] = dot(centred, target.centred.data(), n);
     kept[j] = true;
   }
-  solve(x, g, means, target, s, kept, sizes, c);
+  solve(e, kept, c);
   // A term far below rounding of the target (a gene fitted to its noise)
   // is left out, and the rest fitted again without it.
   bool pruned = false;
   for (int j = 0; j < g; ++j) {
-    if (kept[j] && std::fabs(c[j + 1]) * sizes[j] <=
+    if (kept[j] && std::fabs(c[j + 1]) * std::sqrt(e.a[j][j]) <=
                        k_negligible_term * std::sqrt(target.tss)) {
       kept[j] = false;
       pruned = true;
     }
   }
-  if (pruned) solve(x, g, means, target, s, kept, sizes, c);
+  if (pruned) solve(e, kept, c);
   double intercept = target.mean;
   for (int j = 0; j < g; ++j) intercept -= c[j + 1] * means[j];
   c[0] = intercept;
-  double rss = 0.0;
-  for (int i = 0; i < n; ++i) {
-    double model = c[0];
-    for (int j = 0; j < g; ++j) model = model + c[j + 1] * x[j][i];
-    const double e = target.y[i] - model;
-    rss += e * e;
+  // The residuals of the model as a model is evaluated: c[0], then each
+  // kept term added in turn, column by column.
+  double* residual = s.column(0);
+  for (int i = 0; i < n; ++i) residual[i] = c[0];
+  for (int j = 0; j < g; ++j) {
+    if (!kept[j]) continue;
+    const double cj = c[j + 1];
+    const double* xj = x[j];
+    for (int i = 0; i < n; ++i) residual[i] = residual[i] + cj * xj[i];
   }
-  const double rsquare = 1.0 - rss / target.tss;
+  for (int i = 0; i < n; ++i) residual[i] = target.y[i] - residual[i];
+  const double rsquare = 1.0 - dot(residual, residual, n) / target.tss;
   return std::isfinite(rsquare) ? rsquare : nan;
 }
 

@@ -9,21 +9,21 @@ namespace gepfit {
 constexpr int k_max_combined = 16;
 
 // One thread's working memory for linear_combination: room for the
-// centred, orthogonalised columns of up to `columns` genes over `nrows`
-// rows. Allocated once and reused.
+// centred columns of up to `columns` genes over `nrows` rows. Allocated
+// once and reused.
 class combination_scratch {
  public:
   combination_scratch(int columns, int nrows);
 
-  double* column(int j) { return q_.data() + static_cast<std::size_t>(j) * nrows_; }
-  double& r(int i, int j) { return r_[static_cast<std::size_t>(i) * columns_ + j]; }
+  double* column(int j) {
+    return q_.data() + static_cast<std::size_t>(j) * nrows_;
+  }
   int columns() const { return columns_; }
 
  private:
   int columns_;
   int nrows_;
   std::vector<double> q_;
-  std::vector<double> r_;
 };
 
 // The target a search fits, with what every fit of it needs.
@@ -38,10 +38,11 @@ struct combination_target {
 combination_target make_combination_target(const double* y, int nrows);
 
 // The least-squares fit y ~ c[0] + c[1] x1 + ... + c[G] xG of the target on
-// G columns, by modified Gram-Schmidt on the centred columns: a column
-// that adds (relatively) less than 1e-9 of its own size to the ones before
-// it is left out with coefficient 0, and so is a column whose term is
-// below 1e-9 of the target's spread (the rest are then fitted again).
+// G columns, by the normal equations of the centred columns, solved by
+// Cholesky factorisation: a column that adds less than about 1e-6 of its
+// own size to the ones before it is left out with coefficient 0, and so is
+// a column whose term is below 1e-9 of the target's spread (the rest are
+// then fitted again).
 // Writes G + 1 coefficients and returns R-square = 1 - RSS / TSS, with RSS
 // summed over the residuals of the model evaluated as a model is,
 // c[0] + c[1] x1 + ... left to right. A column with a value that is not
