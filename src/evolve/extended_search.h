@@ -31,6 +31,9 @@ struct search_settings {
   // Once the best model beats the target, the search goes on for this many
   // generations, so that a smaller or more accurate one can take its place.
   int polish = 200;
+  // Whether an island reuses the score of a model it met before; the
+  // results are the same bit for bit either way, and tests compare them.
+  bool reuse_scores = true;
   std::string functions1 = k_default_functions1;
   std::string functions2 = k_default_functions2;
   variation_rates rates;

@@ -4,6 +4,12 @@
 #include <limits>
 
 namespace gepfit {
+namespace {
+
+// Models an island remembers the scores of: a few generations' worth.
+constexpr std::size_t k_memo_capacity = 8192;
+
+}  // namespace
 
 island::island(const search_settings& settings,
                const multigene_layout& layout,
@@ -18,6 +24,7 @@ island::island(const search_settings& settings,
       coefficients_(scores_.size() * (layout.genes + 1)),
       next_coefficients_(coefficients_.size()),
       changed_(scores_.size(), 1),
+      memo_(layout, k_memo_capacity),
       by_size_(static_cast<std::size_t>(layout.genes * layout.gene_symbols() +
                                         1)) {}
 
@@ -44,8 +51,18 @@ void island::rescore(multigene_evaluator& evaluator, long generation) {
   const std::size_t stride = layout_.genes + 1;
   for (int i = 0; i < current_.size; ++i) {
     if (!changed_[i]) continue;
-    scores_[i] = evaluator.score(current_, i, settings_.parsimony,
-                                 coefficients_.data() + i * stride);
+    double* coefficients = coefficients_.data() + i * stride;
+    const model_memo::entry* seen =
+        settings_.reuse_scores ? memo_.find(current_, i) : nullptr;
+    if (seen != nullptr) {
+      scores_[i] = seen->score;
+      std::copy(seen->coefficients.begin(), seen->coefficients.end(),
+                coefficients);
+    } else {
+      scores_[i] = evaluator.score(current_, i, settings_.parsimony,
+                                   coefficients);
+      if (settings_.reuse_scores) memo_.remember(scores_[i], coefficients);
+    }
     const multigene_score& s = scores_[i];
     if (std::isnan(s.rsquare)) continue;
     found_model& kept = by_size_[s.size];

@@ -6,6 +6,7 @@
 
 #include "evolve/extended_search.h"
 #include "evolve/multigene.h"
+#include "evolve/model_memo.h"
 #include "evolve/multigene_eval.h"
 #include "evolve/random_stream.h"
 
@@ -61,6 +62,7 @@ class island {
   std::vector<double> coefficients_;
   std::vector<double> next_coefficients_;
   std::vector<char> changed_;
+  model_memo memo_;
   int best_ = 0;
   double best_key_ = 0.0;
   long improved_at_ = 0;

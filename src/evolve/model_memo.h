@@ -1,0 +1,45 @@
+#ifndef GEPFIT_EVOLVE_MODEL_MEMO_H_
+#define GEPFIT_EVOLVE_MODEL_MEMO_H_
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "evolve/multigene.h"
+#include "evolve/multigene_eval.h"
+#include "expr/symbol_classes.h"
+
+namespace gepfit {
+
+// The scores of the models an island has met. Two chromosomes that
+// express the same model (the same open reading frames, whose constants
+// read the same numbers) score the same bits, so a child that differs
+// from a scored chromosome only where nothing is expressed costs a
+// look-up. Forgets everything when it holds `capacity` models.
+class model_memo {
+ public:
+  model_memo(const multigene_layout& layout, std::size_t capacity);
+
+  struct entry {
+    multigene_score score;
+    std::vector<double> coefficients;
+  };
+
+  // The entry of the model chromosome i of `pool` expresses, or null; the
+  // model stays in mind for remember().
+  const entry* find(const genome_pool& pool, int i);
+  // Keeps the score of the model the last find() looked for.
+  void remember(const multigene_score& score, const double* coefficients);
+
+ private:
+  const multigene_layout& layout_;
+  symbol_classes classes_;
+  std::size_t capacity_;
+  std::string signature_;
+  std::unordered_map<std::string, entry> entries_;
+};
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_EVOLVE_MODEL_MEMO_H_
