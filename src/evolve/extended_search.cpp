@@ -1,5 +1,6 @@
 #include "evolve/extended_search.h"
 
+#include <gsl/gsl_errno.h>
 #include <omp.h>
 
 #include <algorithm>
@@ -32,7 +33,7 @@ std::uint32_t island_seed(int seed, int k) {
 double key_of(const found_model& m, double parsimony) {
   return m.model.coefficients.empty()
              ? std::numeric_limits<double>::infinity()
-             : selection_key(m.model.rsquare, m.size, parsimony);
+             : selection_key(m.error, m.size, parsimony);
 }
 
 // The islands' models that no other beats in both size and accuracy,
@@ -46,13 +47,13 @@ std::vector<found_model> pareto_front(const std::vector<island>& islands) {
     for (const island& isle : islands) {
       const found_model& m = isle.by_size()[s];
       if (m.model.coefficients.empty()) continue;
-      if (pick == nullptr || selection_key(m.model.rsquare, 0, 0) <
-                                 selection_key(pick->model.rsquare, 0, 0)) {
+      if (pick == nullptr || m.error < pick->error) {
         pick = &m;
       }
     }
     if (pick == nullptr) continue;
-    const double error = selection_key(pick->model.rsquare, 0, 0);
+    // Below the rounding floor accuracies tie, and the smaller model stands.
+    const double error = selection_key(pick->error, 0, 0);
     if (error < best_error) {
       best_error = error;
       front.push_back(*pick);
@@ -140,6 +141,9 @@ search_result extended_search(const search_settings& s,
   };
   long polish_until = -1;  // once the target is met
 
+  // The constant tuning's solver reports singular steps through GSL's
+  // handler, which would abort; its return codes say enough.
+  gsl_error_handler_t* const gsl_handler = gsl_set_error_handler_off();
   omp_set_dynamic(0);
   long generation = 0;
   result.end = search_end::generation_limit;
@@ -163,9 +167,12 @@ search_result extended_search(const search_settings& s,
                          champion_coefficients.data());
           }
         }
-        for (long e = 1; e <= epoch; ++e) {
-          if (interrupt_requested()) break;
+        long e = 1;
+        for (; e <= epoch && !interrupt_requested(); ++e) {
           isle.step(evaluator, start + e);
+        }
+        if (epoch > 0 && e > epoch && s.constants > 0 && s.tune_steps > 0) {
+          isle.tune_front(evaluator, s.tune_steps, s.tune_count, start + epoch);
         }
       }
       std::fill(restart.begin(), restart.end(), 0);
@@ -215,6 +222,7 @@ search_result extended_search(const search_settings& s,
       }
     }
   }
+  gsl_set_error_handler(gsl_handler);
   result.generations = generation;
   result.front = pareto_front(islands);
   return result;

@@ -31,6 +31,11 @@ struct search_settings {
   // Once the best model beats the target, the search goes on for this many
   // generations, so that a smaller or more accurate one can take its place.
   int polish = 200;
+  // At every migration each island tunes the constants of this many of its
+  // chromosomes, the front of size against accuracy, by up to tune_steps
+  // Levenberg-Marquardt iterations each; 0 turns the tuning off.
+  int tune_count = 4;
+  int tune_steps = 20;
   // Whether an island reuses the score of a model it met before; the
   // results are the same bit for bit either way, and tests compare them.
   bool reuse_scores = true;
@@ -42,6 +47,7 @@ struct search_settings {
 // A model the search found, with its size.
 struct found_model {
   linear_model model;  // model.rsquare is its R-square
+  double error = 0.0;  // 1 - R-square, without rounding near 0
   int size = 0;
   long generation = 0;  // when it was found
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "evolve/constant_tuning.h"
+
 namespace gepfit {
 namespace {
 
@@ -25,6 +27,8 @@ island::island(const search_settings& settings,
       next_coefficients_(coefficients_.size()),
       changed_(scores_.size(), 1),
       memo_(layout, k_memo_capacity),
+      trial_(layout, 1),
+      trial_coefficients_(static_cast<std::size_t>(layout.genes) + 1),
       by_size_(static_cast<std::size_t>(layout.genes * layout.gene_symbols() +
                                         1)) {}
 
@@ -33,8 +37,9 @@ const double* island::coefficients(int i) const {
 }
 
 found_model island::model_of(int i, long generation) const {
-  return {make_model(current_, i, coefficients(i), scores_[i].rsquare),
-          scores_[i].size, generation};
+  const multigene_score& s = scores_[i];
+  return {make_model(current_, i, coefficients(i), s.error), s.error, s.size,
+          generation};
 }
 
 void island::restart(multigene_evaluator& evaluator, long generation) {
@@ -63,15 +68,22 @@ void island::rescore(multigene_evaluator& evaluator, long generation) {
                                    coefficients);
       if (settings_.reuse_scores) memo_.remember(scores_[i], coefficients);
     }
-    const multigene_score& s = scores_[i];
-    if (std::isnan(s.rsquare)) continue;
-    found_model& kept = by_size_[s.size];
-    if (kept.model.coefficients.empty() ||
-        selection_key(s.rsquare, 0, 0) <
-            selection_key(kept.model.rsquare, 0, 0)) {
-      kept = model_of(i, generation);
-    }
+    remember_size(i, generation);
   }
+  find_best(generation);
+}
+
+void island::remember_size(int i, long generation) {
+  const multigene_score& s = scores_[i];
+  if (std::isnan(s.error)) return;
+  found_model& kept = by_size_[s.size];
+  if (kept.model.coefficients.empty() ||
+      s.error < kept.error) {
+    kept = model_of(i, generation);
+  }
+}
+
+void island::find_best(long generation) {
   best_ = 0;
   for (int i = 1; i < current_.size; ++i) {
     if (scores_[i].key < scores_[best_].key) best_ = i;
@@ -81,6 +93,44 @@ void island::rescore(multigene_evaluator& evaluator, long generation) {
     improved_at_ = generation;
     improvements_.push_back(model_of(best_, generation));
   }
+}
+
+void island::tune_front(multigene_evaluator& evaluator,
+                        int steps,
+                        int count,
+                        long generation) {
+  // The population's front: by size, each chromosome more accurate than
+  // every smaller one.
+  std::vector<int> order(static_cast<std::size_t>(current_.size));
+  for (int i = 0; i < current_.size; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return scores_[a].size < scores_[b].size;
+  });
+  std::vector<int> front;
+  double best_error = std::numeric_limits<double>::infinity();
+  for (int i : order) {
+    const double error = selection_key(scores_[i].error, 0, 0);
+    if (error < best_error) {
+      best_error = error;
+      front.push_back(i);
+    }
+  }
+  int tuned = 0;
+  for (int i : front) {
+    if (tuned == count) break;
+    trial_.copy_from(current_, i, 0);
+    if (!tune_constants(trial_, 0, steps, evaluator)) continue;
+    ++tuned;
+    const multigene_score s = evaluator.score(
+        trial_, 0, settings_.parsimony, trial_coefficients_.data());
+    if (!(s.error < scores_[i].error)) continue;
+    current_.copy_from(trial_, 0, i);
+    scores_[i] = s;
+    std::copy(trial_coefficients_.begin(), trial_coefficients_.end(),
+              coefficients_.data() + i * (layout_.genes + 1));
+    remember_size(i, generation);
+  }
+  find_best(generation);
 }
 
 int island::tournament() {

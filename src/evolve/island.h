@@ -32,6 +32,17 @@ class island {
   // Generations since the best last improved.
   long stagnation(long generation) const { return generation - improved_at_; }
 
+  // Tunes the constants of up to `count` chromosomes by up to `steps`
+  // Levenberg-Marquardt iterations each: those that no other beats in both
+  // size and accuracy, smallest first, as a small model whose constant is a
+  // little off may be the law. A chromosome tuned to a smaller error takes
+  // the place of what it was; the island's best improves at `generation`
+  // when one of them beats it.
+  void tune_front(multigene_evaluator& evaluator,
+                  int steps,
+                  int count,
+                  long generation);
+
   // Puts chromosome `from` of `source`, scored `score` with
   // `coefficients`, in place of this island's worst.
   void receive(const genome_pool& source,
@@ -50,6 +61,12 @@ class island {
 
  private:
   void rescore(multigene_evaluator& evaluator, long generation);
+  // Keeps chromosome i's model for its size when it is the most accurate
+  // of that size so far.
+  void remember_size(int i, long generation);
+  // Finds the best chromosome, and records it when it improves on the
+  // island's best.
+  void find_best(long generation);
   int tournament();
 
   const search_settings& settings_;
@@ -63,6 +80,8 @@ class island {
   std::vector<double> next_coefficients_;
   std::vector<char> changed_;
   model_memo memo_;
+  genome_pool trial_;  // a chromosome being tuned
+  std::vector<double> trial_coefficients_;
   int best_ = 0;
   double best_key_ = 0.0;
   long improved_at_ = 0;

@@ -163,8 +163,8 @@ double linear_combination(const double* const* x,
     for (int i = 0; i < n; ++i) residual[i] = residual[i] + cj * xj[i];
   }
   for (int i = 0; i < n; ++i) residual[i] = target.y[i] - residual[i];
-  const double rsquare = 1.0 - dot(residual, residual, n) / target.tss;
-  return std::isfinite(rsquare) ? rsquare : nan;
+  const double error = dot(residual, residual, n) / target.tss;
+  return std::isfinite(error) ? error : nan;
 }
 
 }  // namespace gepfit

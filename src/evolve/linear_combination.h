@@ -43,10 +43,12 @@ combination_target make_combination_target(const double* y, int nrows);
 // own size to the ones before it is left out with coefficient 0, and so is
 // a column whose term is below 1e-9 of the target's spread (the rest are
 // then fitted again).
-// Writes G + 1 coefficients and returns R-square = 1 - RSS / TSS, with RSS
-// summed over the residuals of the model evaluated as a model is,
-// c[0] + c[1] x1 + ... left to right. A column with a value that is not
-// finite, or a fit that is not, gives NaN. G is at most k_max_combined.
+// Writes G + 1 coefficients and returns the share of the target's variance
+// left unexplained, RSS / TSS = 1 - R-square, with RSS summed over the
+// residuals of the model evaluated as a model is, c[0] + c[1] x1 + ...
+// left to right; kept apart from 1 it does not round away near an exact
+// fit. A column with a value that is not finite, or a fit that is not,
+// gives NaN. G is at most k_max_combined.
 double linear_combination(const double* const* x,
                           int g,
                           const combination_target& target,

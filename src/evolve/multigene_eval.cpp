@@ -10,14 +10,15 @@
 namespace gepfit {
 namespace {
 
-constexpr double k_rounding_floor = 1e-15;
+// Noise-free data fitted by its exact law leave about 1e-31 unexplained,
+// the rounding of the model's arithmetic.
+constexpr double k_rounding_floor = 1e-28;
 
 }  // namespace
 
-double selection_key(double rsquare, int size, double parsimony) {
-  if (std::isnan(rsquare)) return std::numeric_limits<double>::infinity();
-  const double error = std::max(1.0 - rsquare, k_rounding_floor);
-  return error * (1.0 + parsimony * size);
+double selection_key(double error, int size, double parsimony) {
+  if (std::isnan(error)) return std::numeric_limits<double>::infinity();
+  return std::max(error, k_rounding_floor) * (1.0 + parsimony * size);
 }
 
 symbol_classes layout_classes(const multigene_layout& layout) {
@@ -47,10 +48,9 @@ multigene_evaluator::multigene_evaluator(const multigene_layout& layout,
   }
 }
 
-multigene_score multigene_evaluator::score(const genome_pool& pool,
-                                           int i,
-                                           double parsimony,
-                                           double* coefficients) {
+const double* const* multigene_evaluator::evaluate_genes(
+    const genome_pool& pool,
+    int i) {
   const int nvars = data_.nvars;
   const int nrows = data_.nrows;
   pass_data view = data_;
@@ -81,13 +81,22 @@ multigene_score multigene_evaluator::score(const genome_pool& pool,
     }
     outputs_[g] = evaluate_flat(program_, view, scratch_, g);
   }
+  return outputs_.data();
+}
+
+multigene_score multigene_evaluator::score(const genome_pool& pool,
+                                           int i,
+                                           double parsimony,
+                                           double* coefficients) {
+  evaluate_genes(pool, i);
   multigene_score s;
-  s.rsquare = linear_combination(outputs_.data(), layout_.genes, target_,
-                                 combination_, coefficients);
+  s.error = linear_combination(outputs_.data(), layout_.genes, target_,
+                               combination_, coefficients);
+  s.rsquare = 1.0 - s.error;
   for (int g = 0; g < layout_.genes; ++g) {
     if (coefficients[g + 1] != 0.0) s.size += frames_[g];
   }
-  s.key = selection_key(s.rsquare, s.size, parsimony);
+  s.key = selection_key(s.error, s.size, parsimony);
   return s;
 }
 
@@ -118,7 +127,7 @@ void walk_genes(const genome_pool& pool,
 linear_model make_model(const genome_pool& pool,
                         int i,
                         const double* coefficients,
-                        double rsquare) {
+                        double error) {
   const multigene_layout& layout = *pool.layout;
   const symbol_classes classes = layout_classes(layout);
   linear_model model;
@@ -130,7 +139,7 @@ linear_model make_model(const genome_pool& pool,
     model.genes.push_back(model_gene(pool, i, g, frame));
     model.coefficients.push_back(coefficients[g + 1]);
   }
-  model.rsquare = rsquare;
+  model.rsquare = 1.0 - error;
   return model;
 }
 

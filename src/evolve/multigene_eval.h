@@ -14,16 +14,19 @@ namespace gepfit {
 
 // The score of a chromosome of the extended search.
 struct multigene_score {
-  double rsquare = 0.0;  // of the least-squares combination of its genes
-  // What selection minimises: 1 - R-square, at least 1e-15 (below that
-  // the difference is rounding), times 1 + parsimony * size, so that at
-  // equal accuracy the smaller model wins. Infinite for a NaN R-square.
+  // Of the least-squares combination of its genes: the share of the
+  // target's variance it leaves unexplained, and 1 minus that.
+  double error = 0.0;
+  double rsquare = 0.0;
+  // What selection minimises: the error, at least 1e-28 (below that the
+  // difference is rounding), times 1 + parsimony * size, so that at equal
+  // accuracy the smaller model wins. Infinite for a NaN error.
   double key = 0.0;
   int size = 0;  // the symbols of the genes with a nonzero coefficient
 };
 
-// The selection key of an R-square and a size.
-double selection_key(double rsquare, int size, double parsimony);
+// The selection key of an error and a size.
+double selection_key(double error, int size, double parsimony);
 
 // Scores chromosomes on one thread: evaluates each gene with the flat
 // evaluator, each constant terminal reading a column that holds its
@@ -42,7 +45,15 @@ class multigene_evaluator {
                         double parsimony,
                         double* coefficients);
 
-  // The length of gene g's open reading frame in the last scored
+  // Evaluates the genes of chromosome i of `pool`: entry g of the result
+  // holds gene g's value on every row, valid until the next evaluation.
+  const double* const* evaluate_genes(const genome_pool& pool, int i);
+
+  const combination_target& target() const { return target_; }
+  // Working memory for fits of the genes' values.
+  combination_scratch& fit_scratch() { return combination_; }
+
+  // The length of gene g's open reading frame in the last evaluated
   // chromosome.
   int frame(int g) const { return frames_[g]; }
 
@@ -74,7 +85,7 @@ void walk_genes(const genome_pool& pool,
 linear_model make_model(const genome_pool& pool,
                         int i,
                         const double* coefficients,
-                        double rsquare);
+                        double error);
 
 // The symbol classes of a layout's genes.
 symbol_classes layout_classes(const multigene_layout& layout);

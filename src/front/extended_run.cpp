@@ -141,7 +141,7 @@ void print_outcome(const search_result& r,
   std::fprintf(out, "  %s\n", formula(r.best, s).c_str());
   std::fprintf(out, "Pareto front (size, 1 - R-square, model):\n");
   for (const found_model& m : r.front) {
-    std::fprintf(out, "  %4d  %.3e  %s\n", m.size, 1.0 - m.model.rsquare,
+    std::fprintf(out, "  %4d  %.3e  %s\n", m.size, m.error,
                  formula(m, s).c_str());
   }
 }
