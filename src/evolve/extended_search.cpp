@@ -69,6 +69,27 @@ std::vector<found_model> pareto_front(const std::vector<island>& islands) {
 
 }  // namespace
 
+double extended_search_bytes(const search_settings& s, int nvars, int nrows) {
+  const double genes = s.genes;
+  const double gene_bytes = 3.0 * s.head + 2;
+  const double chromosome =
+      genes * gene_bytes + 8.0 * genes * s.constants +  // symbols, numbers
+      8.0 * (genes + 1) + 64;                            // coefficients, score
+  // A remembered model: its signature, score and coefficients, and the
+  // hash table's own share.
+  const double memo_entry =
+      genes * (1 + gene_bytes + 8.0 * (s.head + 1)) + 8.0 * (genes + 1) + 160;
+  const double islands = s.islands;
+  // Per thread: the genes' values, the constants' columns, zeros, the
+  // centred columns of the fit, a block of slots and the input pointers.
+  const double columns = 2 * genes + (s.head + 1) + 1;
+  const double threads = std::min(s.threads, s.islands);
+  return islands * (2.0 * s.popsize * chromosome +
+                    static_cast<double>(k_memo_capacity) * memo_entry) +
+         threads * (8.0 * columns * nrows + 8.0 * 256 * (2.0 * s.head + 1) +
+                    8.0 * (nvars + s.head + 1));
+}
+
 search_result extended_search(const search_settings& s,
                               const pass_data& data,
                               search_reporter& report) {

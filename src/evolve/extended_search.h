@@ -79,6 +79,13 @@ struct search_result {
   std::vector<found_model> front;
 };
 
+// The bytes the search holds besides the data: each island's two
+// generations with their scores and remembered models, and each thread's
+// working memory, several columns of the data's length.
+double extended_search_bytes(const search_settings& settings,
+                             int nvars,
+                             int nrows);
+
 // Runs the extended search of `data`'s target on its inputs. One seed gives
 // one result whatever settings.threads is.
 search_result extended_search(const search_settings& settings,

@@ -6,12 +6,6 @@
 #include "evolve/constant_tuning.h"
 
 namespace gepfit {
-namespace {
-
-// Models an island remembers the scores of: a few generations' worth.
-constexpr std::size_t k_memo_capacity = 8192;
-
-}  // namespace
 
 island::island(const search_settings& settings,
                const multigene_layout& layout,

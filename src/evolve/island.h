@@ -12,6 +12,9 @@
 
 namespace gepfit {
 
+// Models an island remembers the scores of: a few generations' worth.
+constexpr std::size_t k_memo_capacity = 8192;
+
 // One population of the extended search with its own random stream. It
 // evolves by tournament selection, keeping its best unchanged, and
 // remembers its improvements and, for each size, its most accurate model.

@@ -11,6 +11,7 @@
 
 #include "evolve/extended_search.h"
 #include "evolve/interrupt.h"
+#include "evolve/run_memory.h"
 #include "expr/limits.h"
 #include "front/exit_status.h"
 #include "front/run_record.h"
@@ -152,6 +153,16 @@ int run_extended(const run_settings& settings,
                  const dataset& data,
                  std::FILE* out) {
   const search_settings search = settings_for_search(settings);
+  const double data_bytes =
+      8.0 * static_cast<double>(data.nvars + 1) * data.nrows;
+  if (!memory_suffices(data_bytes + extended_search_bytes(
+                                        search, data.nvars, data.nrows))) {
+    std::fprintf(out,
+                 "Not enough memory for %d islands of %d chromosomes of %d "
+                 "genes.\n",
+                 search.islands, search.popsize, search.genes);
+    return k_exit_failure;
+  }
   std::fprintf(out, "Using %d of the %d processors on this machine.\n",
                settings.threads, omp_get_num_procs());
   std::fprintf(out,
