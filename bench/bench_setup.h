@@ -64,6 +64,12 @@ std::string fit_name(int nrows, int lanes);
 
 // Registration of each group of benchmarks; the main program calls them.
 void register_fit_benchmarks();
+// The extended search: its fit and a stretch of its generations.
+inline constexpr int k_combination_rows[] = {100, 10000, 100000};
+inline constexpr int k_extended_rows = 10000;
+std::string combination_name(int nrows, const std::string& kind);
+std::string extended_name(int nrows, int threads, bool reuse);
+void register_extended_benchmarks();
 void register_generation_benchmarks();
 void register_pass_benchmarks();
 void register_load_benchmarks();

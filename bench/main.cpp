@@ -190,6 +190,25 @@ void print_pass_and_load(const recording_reporter& r) {
   }
 }
 
+void print_extended_ratios(const recording_reporter& r) {
+  std::printf("\nextended search, the fit of 4 genes, gsl_multifit_linear / "
+              "normal equations:\n");
+  for (const int nrows : k_combination_rows) {
+    print_ratio(r, "rows " + std::to_string(nrows),
+                combination_name(nrows, "gsl"),
+                combination_name(nrows, "normal"));
+  }
+  std::printf("\nextended search, 40 generations of 4 islands of 200, rows "
+              "%d:\n",
+              k_extended_rows);
+  print_ratio(r, "without reuse / with reuse (1 thread)",
+              extended_name(k_extended_rows, 1, false),
+              extended_name(k_extended_rows, 1, true));
+  print_ratio(r, "1 thread / 2 threads",
+              extended_name(k_extended_rows, 1, true),
+              extended_name(k_extended_rows, 2, true));
+}
+
 }  // namespace
 }  // namespace gepfit::bench
 
@@ -202,11 +221,13 @@ int main(int argc, char** argv) {
   register_fit_benchmarks();
   register_generation_benchmarks();
   register_pass_benchmarks();
+  register_extended_benchmarks();
   recording_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   print_fit_ratios(reporter);
   print_generation_ratios(reporter);
   print_pass_and_load(reporter);
+  print_extended_ratios(reporter);
   benchmark::Shutdown();
   return 0;
 }
