@@ -1,5 +1,6 @@
 #include "evolve/linear_combination.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -67,7 +68,12 @@ void solve(const double* const* x,
       for (int i = 0; i < n; ++i) q[i] -= r * qk[i];
     }
     const double left = std::sqrt(dot(q, q, n));
-    kept[j] = sizes[j] > 0.0 && std::isfinite(sizes[j]) &&
+    // Centring is a projection on the intercept's column, so the same
+    // rule applies to it: a constant column leaves only rounding, which
+    // would otherwise be fitted to the target's rounding.
+    const double offset =
+        std::fabs(means[j]) * std::sqrt(static_cast<double>(n));
+    kept[j] = sizes[j] > k_drop_tolerance * offset && std::isfinite(sizes[j]) &&
               left > k_drop_tolerance * sizes[j];
     if (!kept[j]) continue;
     s.r(j, j) = left;
@@ -100,7 +106,10 @@ double linear_combination(const double* const* x,
     double sum = 0.0;
     for (int i = 0; i < n; ++i) sum += x[j][i];
     // An infinity or NaN among the values, or a sum past the range.
-    if (!std::isfinite(sum)) return nan;
+    if (!std::isfinite(sum)) {
+      std::fill_n(c, g + 1, 0.0);
+      return nan;
+    }
     means[j] = sum / n;
     kept[j] = true;
   }

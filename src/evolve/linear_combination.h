@@ -39,13 +39,14 @@ combination_target make_combination_target(const double* y, int nrows);
 
 // The least-squares fit y ~ c[0] + c[1] x1 + ... + c[G] xG of the target on
 // G columns, by modified Gram-Schmidt on the centred columns: a column
-// that adds (relatively) less than 1e-9 of its own size to the ones before
-// it is left out with coefficient 0, and so is a column whose term is
-// below 1e-9 of the target's spread (the rest are then fitted again).
-// Writes G + 1 coefficients and returns R-square = 1 - RSS / TSS, with RSS
-// summed over the residuals of the model evaluated as a model is,
-// c[0] + c[1] x1 + ... left to right. A column with a value that is not
-// finite, or a fit that is not, gives NaN. G is at most k_max_combined.
+// that adds (relatively) less than 1e-9 of its own size to the intercept
+// and the ones before it is left out with coefficient 0, and so is a
+// column whose term is below 1e-9 of the target's spread (the rest are
+// then fitted again). Writes G + 1 coefficients and returns R-square =
+// 1 - RSS / TSS, with RSS summed over the residuals of the model evaluated
+// as a model is, c[0] + c[1] x1 + ... left to right. A column with a value
+// that is not finite gives NaN and all coefficients 0; a fit that is not
+// finite gives NaN. G is at most k_max_combined.
 double linear_combination(const double* const* x,
                           int g,
                           const combination_target& target,
