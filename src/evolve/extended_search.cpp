@@ -4,6 +4,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -93,6 +94,7 @@ double extended_search_bytes(const search_settings& s, int nvars, int nrows) {
 search_result extended_search(const search_settings& s,
                               const pass_data& data,
                               search_reporter& report) {
+  assert(s.genes >= 1 && s.genes <= k_max_combined);
   multigene_layout layout;
   layout.genes = s.genes;
   layout.head = s.head;
@@ -124,6 +126,10 @@ search_result extended_search(const search_settings& s,
   std::vector<double> champion_coefficients(stride);
   bool have_champion = false;
 
+  const auto reached = [&]() {
+    return !result.best.model.coefficients.empty() &&
+           result.best.model.rsquare > s.r2_target;
+  };
   // Reports the islands' improvements in generation order, island by island
   // on a tie, that beat the best so far.
   const auto gather = [&]() {
@@ -140,6 +146,9 @@ search_result extended_search(const search_settings& s,
     for (auto& [m, k] : found) {
       const double key = key_of(m, s.parsimony);
       if (!(key < best_key)) continue;
+      // Once a model meets the target, a smaller one that does not is no
+      // improvement, however its size weighs.
+      if (reached() && !(m.model.rsquare > s.r2_target)) continue;
       best_key = key;
       result.best = m;
       report.improved(m);
@@ -155,10 +164,6 @@ search_result extended_search(const search_settings& s,
         have_champion = true;
       }
     }
-  };
-  const auto reached = [&]() {
-    return !result.best.model.coefficients.empty() &&
-           result.best.model.rsquare > s.r2_target;
   };
   long polish_until = -1;  // once the target is met
 

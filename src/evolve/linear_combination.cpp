@@ -1,5 +1,6 @@
 #include "evolve/linear_combination.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,10 @@ namespace {
 // less than this share of its own sum of squares is left out: at about
 // 1e-6 of its size, the normal equations no longer tell it apart.
 constexpr double k_drop_tolerance = 1e-12;
+// A column whose centred size is below this share of the size its mean
+// gives it is constant but for rounding: centring projects the intercept's
+// column out, and the same rule as for the other columns applies.
+constexpr double k_constant_tolerance = 1e-9;
 // A term whose size is below this share of the target's spread is noise.
 constexpr double k_negligible_term = 1e-9;
 
@@ -49,6 +54,7 @@ struct normal_equations {
   int g = 0;
   double a[k_max_combined][k_max_combined];
   double b[k_max_combined];
+  double offset[k_max_combined];  // n * mean^2: the mean's own square sum
 };
 
 // Solves the normal equations for the columns `kept` marks by Cholesky
@@ -65,7 +71,9 @@ void solve(const normal_equations& e, bool* kept, double* c) {
     for (int k = 0; k < j; ++k) {
       if (kept[k]) d -= l[j][k] * l[j][k];
     }
-    kept[j] = e.a[j][j] > 0.0 && std::isfinite(e.a[j][j]) &&
+    kept[j] = e.a[j][j] > k_constant_tolerance * k_constant_tolerance *
+                             e.offset[j] &&
+              e.a[j][j] > 0.0 && std::isfinite(e.a[j][j]) &&
               d > k_drop_tolerance * e.a[j][j];
     if (!kept[j]) continue;
     l[j][j] = std::sqrt(d);
@@ -127,8 +135,12 @@ double linear_combination(const double* const* x,
   for (int j = 0; j < g; ++j) {
     const double total = sum(x[j], n);
     // An infinity or NaN among the values, or a sum past the range.
-    if (!std::isfinite(total)) return nan;
+    if (!std::isfinite(total)) {
+      std::fill_n(c, g + 1, 0.0);
+      return nan;
+    }
     means[j] = total / n;
+    e.offset[j] = n * (means[j] * means[j]);
     double* centred = s.column(j);
     for (int i = 0; i < n; ++i) centred[i] = x[j][i] - means[j];
     for (int k = 0; k <= j; ++k) {

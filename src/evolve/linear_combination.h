@@ -40,15 +40,17 @@ combination_target make_combination_target(const double* y, int nrows);
 // The least-squares fit y ~ c[0] + c[1] x1 + ... + c[G] xG of the target on
 // G columns, by the normal equations of the centred columns, solved by
 // Cholesky factorisation: a column that adds less than about 1e-6 of its
-// own size to the ones before it is left out with coefficient 0, and so is
-// a column whose term is below 1e-9 of the target's spread (the rest are
-// then fitted again).
+// own size to the ones before it, or whose centred size is below 1e-9 of
+// what its mean gives it (a constant but for rounding), is left out with
+// coefficient 0, and so is a column whose term is below 1e-9 of the
+// target's spread (the rest are then fitted again).
 // Writes G + 1 coefficients and returns the share of the target's variance
 // left unexplained, RSS / TSS = 1 - R-square, with RSS summed over the
 // residuals of the model evaluated as a model is, c[0] + c[1] x1 + ...
 // left to right; kept apart from 1 it does not round away near an exact
-// fit. A column with a value that is not finite, or a fit that is not,
-// gives NaN. G is at most k_max_combined.
+// fit. A column with a value that is not finite gives NaN and all
+// coefficients 0; a fit that is not finite gives NaN. G is at most
+// k_max_combined.
 double linear_combination(const double* const* x,
                           int g,
                           const combination_target& target,

@@ -56,6 +56,9 @@ class multigene_evaluator {
   // The length of gene g's open reading frame in the last evaluated
   // chromosome.
   int frame(int g) const { return frames_[g]; }
+  // Gene g's values on every row in the last scored chromosome; valid
+  // until the next score.
+  const double* output(int g) const { return outputs_[g]; }
 
  private:
   const multigene_layout& layout_;
