@@ -49,6 +49,21 @@ TEST(ProgressLineTest, DrawnOnATerminalAndGoneFromTheText) {
   EXPECT_EQ(run_on_terminal(options).find('\x1b'), std::string::npos);
 }
 
+TEST(ProgressLineTest, ExtendedSearchShowsEveryIsland) {
+  const std::vector<std::string> options = {"--search=extended", "-i600",
+                                            "-p100", "-t1"};
+  const std::string screen = run_on_terminal(options);
+  const std::regex line(
+      "\rgeneration [0-9]+/600  best R-square [0-9.]+  islands( [0-9.]+){4}  "
+      "[0-9.]+ s\x1b\\[K");
+  EXPECT_TRUE(std::regex_search(screen, line)) << screen;
+  const run_result piped = run_gepfit(product_run(options));
+  EXPECT_EQ(piped.err.find('\x1b'), std::string::npos);
+  const std::regex any_line("\r(generation [^\r\n]*)?\x1b\\[K");
+  EXPECT_EQ(mask_timing(std::regex_replace(screen, any_line, "")),
+            mask_timing(piped.err + piped.out));
+}
+
 TEST(LongOptionsTest, HelpVersionAndUnknownNames) {
   const std::string version =
       "[0-9]+\\.[0-9]+\\.[0-9]+\nbuilt with GSL [0-9.]+, OpenMP [0-9.]+ "
