@@ -67,8 +67,11 @@ struct run_summary {
 
 // The block: an 8-byte tag "gepfit\x1a\x01", a uint32 version, a uint32 size
 // of the body, the body, and the zlib CRC-32 of all before it, little-endian.
-// Version 2 is the body of version 1 followed by the search options and,
-// for an extended model, that model.
+// Version 2 is the body of version 1 followed by the search options as a
+// text and, for an extended model, that model: int32 gene count G; per gene
+// its symbols as a text, then an int32 count of its constants and the
+// doubles; an int32 count of coefficients, G + 1, and the doubles; the
+// model's R-square as a double. A text is an int32 length and its bytes.
 constexpr std::string_view k_summary_tag{"gepfit\x1a\x01", 8};
 constexpr std::uint32_t k_summary_version_1 = 1;
 constexpr std::uint32_t k_summary_version_2 = 2;
