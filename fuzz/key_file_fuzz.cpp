@@ -1,5 +1,6 @@
 // Any bytes as a key file: read back, every accepted record and the run
-// summary's final model decode, evaluate and print.
+// summary's final model decode, evaluate and print, the model of an
+// extended search too.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "expr/eval.h"
 #include "expr/karva.h"
 #include "expr/limits.h"
+#include "expr/linear_model.h"
 #include "expr/render.h"
 #include "fuzz/fuzz_support.h"
 #include "keychain/key_file_reader.h"
@@ -28,6 +30,23 @@ void use(const key_record& record,
   eval_etnode(tree.get(), terminals.c_str(), row.data());
   write_et(fuzzing::null_stream(), tree.get(), terminals.c_str(),
            key.functions1.c_str(), key.functions2.c_str());
+}
+
+// The reader promises that an extended model's genes decode over the
+// inputs and its coefficients match them.
+void use(const linear_model& model, const key_file& key) {
+  const std::vector<double> row(k_max_variables, 1.5);
+  const std::vector<et_ptr> trees = build_model_trees(
+      model, model_classes(key.initial_nvars, key.functions1.c_str(),
+                           key.functions2.c_str()));
+  if (trees.size() != model.genes.size() ||
+      model.coefficients.size() != model.genes.size() + 1) {
+    __builtin_trap();
+  }
+  const std::string terminals = make_terminals(key.initial_nvars);
+  eval_linear_model(model, trees, terminals.c_str(), row.data());
+  model_formula(model, key.functions1.c_str(), key.functions2.c_str(),
+                [](int k) { return std::string(1, terminal_letter(k)); });
 }
 
 }  // namespace
@@ -52,5 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     use(key.summary->model,
         make_terminals(key.initial_nvars + (screening ? 0 : nrecords)), key);
   }
+  if (key.summary && key.summary->extended) use(*key.summary->extended, key);
   return 0;
 }

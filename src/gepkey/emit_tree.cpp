@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "expr/limits.h"
+#include "expr/linear_model.h"
+
 namespace gepfit {
 namespace {
 
@@ -13,12 +16,12 @@ struct emitted {
 
 class tree_emitter {
  public:
-  tree_emitter(const key_model& model, int k, const code_language& language)
-      : model_(model), k_(k), language_(language) {}
+  tree_emitter(const code_language& language, const terminal_text& terminal)
+      : language_(language), terminal_(terminal) {}
 
   emitted emit(const etnode* node) const {
     if (node == nullptr) return {language_.zero, 0};
-    if (node->kind == k_terminal) return {terminal(node->symbol), 0};
+    if (node->kind == k_terminal) return {terminal_(*node), 0};
     const emitted a = emit(node->left.get());
     const emitted b = emit(node->right.get());
     emitted result{language_.apply(operation_of(node->symbol), a.text, b.text),
@@ -30,24 +33,36 @@ class tree_emitter {
   }
 
  private:
-  std::string terminal(char symbol) const {
-    const int index = variable_index(model_, k_, symbol);
-    if (index == model_.initial_nvars() + k_) return language_.zero;
-    return language_.variable(index);
-  }
-
-  const key_model& model_;
-  int k_;
   const code_language& language_;
+  const terminal_text& terminal_;
 };
 
 }  // namespace
+
+std::string emit_tree(const etnode* tree,
+                      const code_language& language,
+                      const terminal_text& terminal) {
+  return tree_emitter(language, terminal).emit(tree).text;
+}
 
 std::string emit_record(const key_model& model,
                         int k,
                         const code_language& language) {
   const et_ptr tree = decode_record(model, k);
-  return tree_emitter(model, k, language).emit(tree.get()).text;
+  return emit_tree(tree.get(), language, [&](const etnode& terminal) {
+    const int index = variable_index(model, k, terminal.symbol);
+    if (index == model.initial_nvars() + k) return language.zero;
+    return language.variable(index);
+  });
+}
+
+std::string emit_gene(const etnode* tree, const code_language& language) {
+  return emit_tree(tree, language, [&](const etnode& terminal) {
+    if (terminal.symbol == k_constant_symbol) {
+      return language.constant(terminal.value);
+    }
+    return language.variable(terminal_index(terminal.symbol));
+  });
 }
 
 std::string write_form(const function_form& form,
@@ -74,6 +89,11 @@ std::string shortest_text(double value) {
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
   return std::string(buffer, end);
+}
+
+std::string double_literal(double value) {
+  const std::string text = shortest_text(value);
+  return text.find_first_of(".e") == std::string::npos ? text + ".0" : text;
 }
 
 }  // namespace gepfit

@@ -20,6 +20,9 @@ struct code_language {
   // The text of 0.0: a missing operand, and the variable being computed,
   // whose place holds 0.0 while the run computes it.
   std::string zero;
+  // The text of a numeric constant of a gene of an extended model, which
+  // the language reads as that very double.
+  std::function<std::string(double value)> constant;
   // The text of operation `op` on `a` and `b`, which the language
   // computes as apply_function does for a symbol of that operation; for
   // operation::zero, the language's 0.0.
@@ -70,16 +73,32 @@ std::string used_helpers(std::span<const function_form> forms,
                          const std::string& before,
                          const std::string& after);
 
-// The text of record k's expression before scaling, which computes what
-// eval_etnode computes on its decoded tree: a terminal reads its variable,
-// a function node applies its symbol to its operands (0.0 for a missing
-// one), whatever its kind.
+// What stands for a terminal node of a tree in a language's text.
+using terminal_text = std::function<std::string(const etnode& terminal)>;
+
+// The text of `tree`, which computes what eval_etnode computes on it: a
+// terminal is written by `terminal`, a function node applies its symbol to
+// its operands (0.0 for a missing one), whatever its kind.
+std::string emit_tree(const etnode* tree,
+                      const code_language& language,
+                      const terminal_text& terminal);
+
+// The text of record k's expression before scaling: its decoded tree, each
+// terminal reading its variable.
 std::string emit_record(const key_model& model,
                         int k,
                         const code_language& language);
 
+// The text of a gene of an extended model: its tree, built by
+// build_constant_et, each terminal reading its input or its constant.
+std::string emit_gene(const etnode* tree, const code_language& language);
+
 // The shortest decimal text that reads back as `value`; finite values only.
 std::string shortest_text(double value);
+
+// shortest_text with ".0" after a text that reads as an integer, so that
+// C and Python read it as a double, the sign of -0.0 kept.
+std::string double_literal(double value);
 
 }  // namespace gepfit
 

@@ -54,6 +54,12 @@ std::string c_number(double value) {
   return shortest_text(value);
 }
 
+// A number of an extended model: always a double, NaN with its sign.
+std::string c_double(double value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-NAN" : "NAN";
+  return std::isinf(value) ? c_number(value) : double_literal(value);
+}
+
 std::string c_apply(operation op, const std::string& a, const std::string& b) {
   if (op == operation::zero) return "0.0";
   return write_form(k_forms[position_of(op)], a, b);
@@ -72,9 +78,10 @@ std::string file_comment(const key_model& model,
   std::string text =
       "/* The final model of the gepfit key file " + comment_safe(model.path) +
       ", exported by\n"
-      " * gepkey: gepkey_model(x) computes what gepfit computes for its last\n"
-      " * appended variable, " +
-      variable_letter(model.nvars() - 1) +
+      " * gepkey: gepkey_model(x) computes what gepfit computes for its " +
+      (model.extended() != nullptr ? "extended\n * model, "
+                                   : "last\n * appended variable, ") +
+      variable_letter(model.final_variable()) +
       ", bit for bit when compiled without -ffast-math\n"
       " * and with -ffp-contract=off. x holds the inputs in the column order "
       "of\n"
@@ -86,15 +93,36 @@ std::string file_comment(const key_model& model,
   return text + "\n */\n#include <math.h>\n\n";
 }
 
+// The constants of the genes, in the order the body reads them. They are
+// read at run time: a compiler computes a math function of a constant in
+// advance, correctly rounded, where the math library gepfit calls may round
+// the other way.
+std::string constant_array(const std::vector<double>& constants) {
+  if (constants.empty()) return "";
+  std::string text =
+      "/* The genes' constants, volatile so that no compiler computes a\n"
+      " * function of them in advance, rounded otherwise than the math\n"
+      " * library at run time. */\n"
+      "static const volatile double k[] = {";
+  for (double value : constants) text += "\n    " + c_double(value) + ",";
+  return text + "\n};\n\n";
+}
+
 }  // namespace
 
 std::string export_c(const key_model& model,
                      const std::vector<std::string>& names) {
   std::set<operation> used;
+  std::vector<double> constants;
   code_language c;
   c.variable = [&](int index) { return indexed_variable(model, index); };
   c.zero = "0.0";
+  c.constant = [&](double value) {
+    constants.push_back(value);
+    return "k[" + std::to_string(constants.size() - 1) + "]";
+  };
   c.apply = c_apply;
+  const auto number = model.extended() != nullptr ? c_double : c_number;
   const std::string body = model_body(
       model, c,
       [](const std::string& name, const std::string& expression,
@@ -102,11 +130,12 @@ std::string export_c(const key_model& model,
         return "  const double " + name + " = " + expression + ";" +
                (letter.empty() ? "" : "  /* " + letter + " */") + "\n";
       },
-      c_number, used);
+      number, used);
   std::string text = file_comment(model, names);
   return text + used_helpers(k_forms, used, "", "\n") +
-         "double gepkey_model(const double* x) {\n" + body + "  return v" +
-         std::to_string(model.nvars() - 1) + ";\n}\n";
+         constant_array(constants) +
+         "double gepkey_model(const double* x) {\n" + body + "  return " +
+         model_value(model, c, number) + ";\n}\n";
 }
 
 }  // namespace gepfit

@@ -31,15 +31,40 @@ std::string ungrouped(const std::string& text) {
   return text.substr(6, text.size() - 6 - 7);
 }
 
-std::string latex_number(double value) {
+// A number as LaTeX, written by `write` when finite, its exponent as a
+// power of ten.
+std::string latex_value(double value, std::string (*write)(double)) {
   if (std::isnan(value)) return "\\mathrm{NaN}";
   if (std::isinf(value)) return value > 0 ? "\\infty" : "-\\infty";
+  const std::string text = write(value);
+  const std::size_t exponent = text.find('e');
+  if (exponent == std::string::npos) return text;
+  return text.substr(0, exponent) + " \\times 10^{" +
+         std::to_string(std::atoi(text.c_str() + exponent + 1)) + "}";
+}
+
+std::string six_digits(double value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.6g", value);
-  const char* exponent = std::strchr(buffer, 'e');
-  if (exponent == nullptr) return buffer;
-  return std::string(buffer, static_cast<std::size_t>(exponent - buffer)) +
-         " \\times 10^{" + std::to_string(std::atoi(exponent + 1)) + "}";
+  return buffer;
+}
+
+// The coefficients of a chain, rounded for reading.
+std::string latex_number(double value) {
+  return latex_value(value, six_digits);
+}
+
+// The numbers of an extended model, in full.
+std::string latex_exact(double value) {
+  return latex_value(value, shortest_text);
+}
+
+// A constant of a gene, a negative one in parentheses.
+std::string latex_constant(double value) {
+  const std::string text = latex_exact(value);
+  return std::signbit(value) && !std::isnan(value)
+             ? "\\left(" + text + "\\right)"
+             : text;
 }
 
 std::string escaped(const std::string& name) {
@@ -127,6 +152,7 @@ std::string export_latex(const key_model& model,
                                          : appended_name(index);
   };
   latex.zero = "0";
+  latex.constant = latex_constant;
   latex.apply = latex_apply;
   std::string text =
       "% The final model of the gepfit key file " + model.path +
@@ -135,6 +161,15 @@ std::string export_latex(const key_model& model,
       "% log and square root take |a|, the cube root keeps the sign, and\n"
       "% round takes halves away from zero.\n"
       "\\begin{aligned}\n";
+  if (const linear_model* extended = model.extended()) {
+    std::vector<std::string> genes;
+    for (const et_ptr& tree : extended_trees(model)) {
+      genes.push_back(emit_gene(tree.get(), latex));
+    }
+    return text + appended_name(model.final_variable()) +
+           " &= " + linear_text(*extended, genes, "\\cdot", latex_exact) +
+           "\n\\end{aligned}\n";
+  }
   const std::vector<bool> in_model = records_in_model(model);
   for (int k = 0; k < model.nrecords(); ++k) {
     if (!in_model[k]) continue;

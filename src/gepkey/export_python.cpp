@@ -84,6 +84,13 @@ std::string python_number(double value) {
   return shortest_text(value);
 }
 
+// A number of an extended model: always a float, so that arithmetic on
+// constants alone rounds as C's, and NaN with its sign.
+std::string python_float(double value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-math.nan" : "math.nan";
+  return std::isinf(value) ? python_number(value) : double_literal(value);
+}
+
 std::string python_apply(operation op,
                          const std::string& a,
                          const std::string& b) {
@@ -95,9 +102,10 @@ std::string module_docstring(const key_model& model,
                              const std::vector<std::string>& names) {
   std::string text =
       "\"\"\"The final model of a gepfit key file, exported by gepkey.\n\n"
-      "gepkey_model(x) computes what gepfit computes for its last appended\n"
-      "variable, " +
-      variable_letter(model.nvars() - 1) +
+      "gepkey_model(x) computes what gepfit computes for its " +
+      std::string(model.extended() != nullptr ? "extended\nmodel, "
+                                              : "last appended\nvariable, ") +
+      variable_letter(model.final_variable()) +
       ", to the last bit. x holds the inputs in the column order of\n"
       "the data file, listed below. Where Python's math raises, the helpers\n"
       "return what C's math library returns.\n"
@@ -119,7 +127,10 @@ std::string export_python(const key_model& model,
   code_language python;
   python.variable = [&](int index) { return indexed_variable(model, index); };
   python.zero = "0.0";
+  python.constant = python_float;
   python.apply = python_apply;
+  const auto number =
+      model.extended() != nullptr ? python_float : python_number;
   const std::string body = model_body(
       model, python,
       [](const std::string& name, const std::string& expression,
@@ -127,11 +138,11 @@ std::string export_python(const key_model& model,
         return "    " + name + " = " + expression +
                (letter.empty() ? "" : "  # " + letter) + "\n";
       },
-      python_number, used);
+      number, used);
   std::string text = module_docstring(model, names);
   return text + used_helpers(k_forms, used, "", "\n\n") +
          "def gepkey_model(x):\n" + "    x = [float(value) for value in x]\n" +
-         body + "    return v" + std::to_string(model.nvars() - 1) + "\n";
+         body + "    return " + model_value(model, python, number) + "\n";
 }
 
 }  // namespace gepfit

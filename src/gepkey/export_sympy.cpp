@@ -77,6 +77,7 @@ std::string export_sympy(const key_model& model,
   code_language sympy;
   sympy.variable = identifier;
   sympy.zero = "0";
+  sympy.constant = sympy_number;
   sympy.apply = sympy_apply;
   const std::string body = model_body(
       model, sympy,
@@ -85,16 +86,18 @@ std::string export_sympy(const key_model& model,
       sympy_number, used);
   std::string text =
       "\"\"\"The final model of a gepfit key file as a SymPy expression, "
-      "exported by\ngepkey. `model` is its last appended variable over the "
-      "inputs.\n\"\"\"\nimport sympy\n\n# Key file: " +
-      model.path + "\n";
+      "exported by\ngepkey. `model` is its " +
+      std::string(model.extended() != nullptr ? "extended model"
+                                              : "last appended variable") +
+      " over the inputs.\n\"\"\"\nimport sympy\n\n# Key file: " + model.path +
+      "\n";
   for (int k = 0; k < model.initial_nvars(); ++k) {
     text +=
         identifier(k) + " = sympy.Symbol(" + string_literal(names[k]) + ")\n";
   }
   text += "\n";
   return text + used_helpers(k_forms, used, "\n", "\n") + "\n" + body +
-         "model = " + identifier(model.nvars() - 1) + "\n";
+         "model = " + model_value(model, sympy, sympy_number) + "\n";
 }
 
 }  // namespace gepfit

@@ -64,6 +64,13 @@ int variable_index(const key_model& model, int k, char symbol) {
   return static_cast<int>(record_terminals(model, k).find(symbol));
 }
 
+std::vector<et_ptr> extended_trees(const key_model& model) {
+  return build_model_trees(
+      *model.extended(),
+      model_classes(model.initial_nvars(), model.functions1.c_str(),
+                    model.functions2.c_str()));
+}
+
 std::string variable_letter(int k) {
   return printable_symbol(terminal_letter(k));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "expr/etnode.h"
+#include "expr/linear_model.h"
 #include "gepkey/input_names.h"
 #include "keychain/key_file_reader.h"
 
@@ -26,6 +27,8 @@ struct key_source {
 // last record is the final model. When the file's run summary names a
 // final model that is no appended variable (the pass that beat the target,
 // or one input alone at screening), that model is the chain's last record.
+// The model of an extended search is no chain: the file holds no records,
+// and the summary holds the model.
 struct key_model {
   std::string path;
   key_file key;
@@ -39,6 +42,18 @@ struct key_model {
   int nvars() const { return initial_nvars() + nrecords(); }
   // The final model is a record of its own after the appended variables.
   bool final_beyond_appended() const { return nrecords() > appended; }
+  // The model of an extended search, or null when the file holds a chain.
+  const linear_model* extended() const {
+    return key.summary && key.summary->extended ? &*key.summary->extended
+                                                : nullptr;
+  }
+  // The index of the variable the final model computes: the last record's,
+  // or for an extended model the first past the inputs.
+  int final_variable() const {
+    return extended() != nullptr ? initial_nvars() : nvars() - 1;
+  }
+  // There is a final model to show, predict with or export.
+  bool has_model() const { return extended() != nullptr || nrecords() > 0; }
 };
 
 // Reads the key file; prints what is wrong with it on `err` and returns
@@ -66,6 +81,10 @@ et_ptr decode_record(const key_model& model, int k);
 // record's own index stands for the 0.0 its new place holds while it is
 // computed.
 int variable_index(const key_model& model, int k, char symbol);
+
+// The genes' trees of the extended model over the inputs, as the run
+// decoded them. One per gene for a model that load_key_model accepted.
+std::vector<et_ptr> extended_trees(const key_model& model);
 
 // The letter of variable k as text, with a hexadecimal escape for the
 // codes past '~' that runs of many variables reach.

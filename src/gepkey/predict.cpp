@@ -51,6 +51,19 @@ void print_columns(const dataset& data,
   }
 }
 
+// Appends the final model's column to `data`, after the variables the
+// model appends before it.
+void apply_model(const key_model& model, dataset& data) {
+  const char* functions1 = model.functions1.c_str();
+  const char* functions2 = model.functions2.c_str();
+  if (const linear_model* extended = model.extended()) {
+    append_linear_model(data, *extended, model.initial_nvars(), functions1,
+                        functions2);
+  } else {
+    apply_records(data, model.key.records, functions1, functions2);
+  }
+}
+
 }  // namespace
 
 int run_predict(const predict_options& options,
@@ -58,7 +71,7 @@ int run_predict(const predict_options& options,
                 std::FILE* err) {
   const std::optional<key_model> model = load_key_model(options.key, err);
   if (!model) return k_gepkey_failure;
-  if (model->nrecords() == 0 && !options.all) {
+  if (!model->has_model() && !options.all) {
     print_error(err, model->path +
                          ": no variable was appended, so there is no model "
                          "to predict with");
@@ -71,8 +84,7 @@ int run_predict(const predict_options& options,
     print_error(err, options.data_path + ": no rows to score");
     return k_gepkey_failure;
   }
-  apply_records(*data, model->key.records, model->functions1.c_str(),
-                model->functions2.c_str());
+  apply_model(*model, *data);
   if (options.all) {
     print_columns(*data, !options.no_target, model->initial_nvars(), out);
   } else if (options.score) {

@@ -17,8 +17,9 @@ struct predict_options {
 };
 
 // Applies the model of a key file to the rows of a data file, computing
-// every appended variable as the run computed it, and prints one
-// prediction per row (or the columns, or the score) on `out`. Returns the
+// every appended variable, or the model of an extended search, as the run
+// computed it, and prints one prediction per row (or the columns, or the
+// score) on `out`. Returns the
 // exit status; errors go to `err`.
 int run_predict(const predict_options& options, std::FILE* out, std::FILE* err);
 

@@ -135,6 +135,9 @@ void print_inputs(const key_model& model,
   if (const std::optional<run_summary>& summary = model.key.summary) {
     std::fprintf(out, "Written by gepfit %s; %s.\n", summary->version.c_str(),
                  end_text(summary->end));
+    if (!summary->search.empty()) {
+      std::fprintf(out, "Search options: %s\n", summary->search.c_str());
+    }
   }
   std::fprintf(out, "Inputs:");
   for (const std::string& name : names) std::fprintf(out, " %s", name.c_str());
@@ -181,6 +184,23 @@ void print_final_model(const key_model& model,
   std::fprintf(out, " + (%s)\n", full_number(key.intercept).c_str());
 }
 
+// The model of an extended search, every constant and coefficient in full.
+void print_extended_model(const key_model& model,
+                          const std::vector<std::string>& names,
+                          std::FILE* out) {
+  const linear_model& extended = *model.extended();
+  const std::string formula =
+      model_formula(extended, model.functions1.c_str(),
+                    model.functions2.c_str(), [&](int k) { return names[k]; });
+  const int genes = static_cast<int>(extended.genes.size());
+  std::fprintf(out,
+               "Final model over the inputs, %d gene%s combined linearly:\n"
+               "%s = %s\t R-square = %.6f\n",
+               genes, plural(genes),
+               variable_letter(model.final_variable()).c_str(), formula.c_str(),
+               extended.rsquare);
+}
+
 }  // namespace
 
 int run_show(const show_options& options, std::FILE* out, std::FILE* err) {
@@ -190,6 +210,10 @@ int run_show(const show_options& options, std::FILE* out, std::FILE* err) {
       model_input_names(options.names, *model, err);
   if (!names) return k_gepkey_failure;
   print_inputs(*model, *names, out);
+  if (model->extended() != nullptr) {
+    print_extended_model(*model, *names, out);
+    return k_gepkey_success;
+  }
   if (model->nrecords() == 0) {
     std::fprintf(out, "No variable was appended: the file holds no model.\n");
     return k_gepkey_success;

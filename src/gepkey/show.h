@@ -15,7 +15,8 @@ struct show_options {
 
 // Prints the model of a key file on `out`: the inputs, every appended
 // variable as a scaled formula in gepfit's infix form with its R-square,
-// and last the final model over the inputs alone. Returns the exit status;
+// and last the final model over the inputs alone; for an extended search,
+// its options and its model with its R-square. Returns the exit status;
 // errors go to `err`.
 int run_show(const show_options& options, std::FILE* out, std::FILE* err);
 

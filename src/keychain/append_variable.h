@@ -5,6 +5,7 @@
 
 #include "data/dataset.h"
 #include "expr/key_record.h"
+#include "expr/linear_model.h"
 
 namespace gepfit {
 
@@ -23,6 +24,16 @@ void apply_records(dataset& data,
                    const std::vector<key_record>& records,
                    const char* functions1,
                    const char* functions2);
+
+// Grows `data` by one variable, the column of the model of an extended
+// search over the first `ninputs` variables, each row computed as
+// eval_linear_model computes it; its letter is 'a' + the old nvars. A model
+// whose genes do not decode gives NaN.
+void append_linear_model(dataset& data,
+                         const linear_model& model,
+                         int ninputs,
+                         const char* functions1,
+                         const char* functions2);
 
 }  // namespace gepfit
 

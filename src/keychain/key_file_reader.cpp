@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "expr/limits.h"
+#include "expr/linear_model.h"
 #include "expr/reading_frame.h"
 #include "expr/symbol_classes.h"
 #include "keychain/key_format.h"
@@ -66,6 +67,17 @@ std::string header_error(std::int32_t initial_nvars, std::int32_t npass) {
   return "";
 }
 
+// The variables among `terminals` as a message names them, and the
+// constant symbol when the terminals hold it.
+std::string terminals_text(std::string terminals) {
+  const bool constants = terminals.back() == k_constant_symbol;
+  if (constants) terminals.pop_back();
+  return "the variables a to " + printable_symbol(terminals.back()) +
+         (constants
+              ? ", the constant " + std::string(1, k_constant_symbol) + ","
+              : "");
+}
+
 // Why `gene` does not decode over `terminals` and the function sets, or
 // "" when it does. Every symbol of the text must be in a set, and the text
 // must hold the gene's whole open reading frame, as the decoder reads it.
@@ -77,10 +89,10 @@ std::string gene_error(std::string_view gene,
   for (char symbol : gene) {
     if (!classes.in_any_set(symbol)) {
       return text(
-          "gene text %s holds '%s', which is neither one of the variables a "
-          "to %s nor a function symbol (one-operand %s, two-operand %s)",
+          "gene text %s holds '%s', which is neither one of %s nor a function "
+          "symbol (one-operand %s, two-operand %s)",
           shown_gene(gene).c_str(), printable_symbol(symbol).c_str(),
-          printable_symbol(terminals.back()).c_str(), functions1, functions2);
+          terminals_text(terminals).c_str(), functions1, functions2);
     }
   }
   // With every symbol in a set the first has a reading, so a gene without
@@ -180,6 +192,40 @@ std::size_t records_end(std::string_view bytes, std::int32_t npass) {
   return bytes.size() - in.left();
 }
 
+// Why the model of an extended search cannot be used, or "": it stands in
+// a file without records, and each gene is one whole tree over the inputs,
+// the constant symbol and the function sets. The summary's decoder has
+// matched the constants to their symbols.
+std::string extended_model_error(const linear_model& model,
+                                 const key_file& key) {
+  if (!key.records.empty()) {
+    return "it names the model of an extended search, but the file holds " +
+           records(static_cast<long>(key.records.size()));
+  }
+  const std::string terminals =
+      make_terminals(key.initial_nvars) + k_constant_symbol;
+  const symbol_classes classes(terminals.c_str(), key.functions1.c_str(),
+                               key.functions2.c_str());
+  for (const constant_gene& gene : model.genes) {
+    const int length = static_cast<int>(gene.symbols.size());
+    if (length < 1 || length > k_key_max_gene_length) {
+      return text("its extended model has a gene text of %d symbols", length);
+    }
+    const std::string wrong =
+        gene_error(gene.symbols, terminals, key.functions1.c_str(),
+                   key.functions2.c_str());
+    if (!wrong.empty()) return "its extended model's " + wrong;
+    const int used = read_frame(gene.symbols.data(), length, classes).length;
+    if (used != length) {
+      return text(
+          "its extended model's gene text %s ends its tree after %d of its "
+          "%d symbols",
+          shown_gene(gene.symbols).c_str(), used, length);
+    }
+  }
+  return "";
+}
+
 // Why the summary's final model cannot be used, or "": a model of the
 // pass that beat the target reads every variable the records define; one
 // of screening is a single input.
@@ -193,6 +239,8 @@ std::string final_model_error(const run_summary& summary,
                      summary.model_kind == final_model::last_appended
                  ? "it names the last record, but there is none"
                  : "";
+    case final_model::extended:
+      return extended_model_error(*summary.extended, key);
     case final_model::target_pass:
     case final_model::screening:
       break;

@@ -61,7 +61,9 @@ struct key_file_result {
 // file's summary names, or the default set when there is none. A summary
 // after the records that is damaged leaves the records usable and says why
 // in summary_problem. A checked text never makes build_et fail, and
-// neither does the summary's final model.
+// neither does the summary's final model; the model of an extended search
+// stands only in a file without records, and build_model_trees decodes it
+// under model_classes(initial_nvars, functions1, functions2).
 key_file_result decode_keyfile(std::string_view bytes,
                                const char* functions1,
                                const char* functions2);

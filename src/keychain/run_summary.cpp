@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <cassert>
+
 #include "keychain/key_format.h"
 
 namespace gepfit {
@@ -27,6 +29,21 @@ void put_record(std::string& out, const key_record& record) {
   put_double(out, record.slope);
   put_text(out, record.gene);
   put_double(out, record.rsquare);
+}
+
+void put_doubles(std::string& out, const std::vector<double>& values) {
+  put_int32(out, static_cast<std::int32_t>(values.size()));
+  for (double value : values) put_double(out, value);
+}
+
+void put_linear_model(std::string& out, const linear_model& model) {
+  put_int32(out, static_cast<std::int32_t>(model.genes.size()));
+  for (const constant_gene& gene : model.genes) {
+    put_text(out, gene.symbols);
+    put_doubles(out, gene.constants);
+  }
+  put_doubles(out, model.coefficients);
+  put_double(out, model.rsquare);
 }
 
 void put_parameters(std::string& out, const run_parameters& p) {
@@ -57,9 +74,24 @@ class body_reader {
   double real() { return has(8) ? in_.real() : 0; }
 
   std::string text() {
-    const std::int32_t size = int32();
-    if (size < 0 || !has(static_cast<std::size_t>(size))) return {};
+    const std::int32_t size = count(1);
+    if (!ok_) return {};
     return std::string(in_.take(static_cast<std::size_t>(size)));
+  }
+
+  std::vector<double> doubles() {
+    std::vector<double> values(static_cast<std::size_t>(count(8)));
+    for (double& value : values) value = real();
+    return values;
+  }
+
+  // A count of items of at least `item_size` bytes each, which the bytes
+  // left must be able to hold; 0 when they cannot.
+  std::int32_t count(std::size_t item_size) {
+    const std::int32_t n = int32();
+    ok_ =
+        ok_ && n >= 0 && in_.left() / item_size >= static_cast<std::size_t>(n);
+    return ok_ ? n : 0;
   }
 
   key_record record() {
@@ -81,6 +113,46 @@ class body_reader {
   field_reader in_;
   bool ok_ = true;
 };
+
+// A gene takes at least its text's length and its constants' count.
+constexpr std::size_t k_min_gene_size = 8;
+
+linear_model read_linear_model(body_reader& in) {
+  linear_model model;
+  model.genes.resize(static_cast<std::size_t>(in.count(k_min_gene_size)));
+  for (constant_gene& gene : model.genes) {
+    gene.symbols = in.text();
+    gene.constants = in.doubles();
+  }
+  model.coefficients = in.doubles();
+  model.rsquare = in.real();
+  return model;
+}
+
+// "1 gene", "2 genes".
+std::string counted(std::size_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// Why an extended model that was read whole cannot be one, or "".
+std::string linear_model_error(const linear_model& model) {
+  if (model.coefficients.size() != model.genes.size() + 1) {
+    return "its extended model has " +
+           counted(model.coefficients.size(), "coefficient") + " for " +
+           counted(model.genes.size(), "gene");
+  }
+  for (std::size_t i = 0; i < model.genes.size(); ++i) {
+    const constant_gene& gene = model.genes[i];
+    const auto symbols = static_cast<std::size_t>(count_constants(
+        gene.symbols.data(), static_cast<int>(gene.symbols.size())));
+    if (symbols != gene.constants.size()) {
+      return "its extended model's gene " + std::to_string(i + 1) + " holds " +
+             counted(symbols, "constant") + " but comes with " +
+             counted(gene.constants.size(), "value");
+    }
+  }
+  return "";
+}
 
 run_parameters read_parameters(body_reader& in) {
   run_parameters p;
@@ -104,9 +176,12 @@ bool known_end(std::int32_t value) {
          value <= static_cast<std::int32_t>(run_end::screening);
 }
 
-bool known_model(std::int32_t value) {
+bool known_model(std::int32_t value, std::uint32_t version) {
+  const final_model last = version == k_summary_version_1
+                               ? final_model::screening
+                               : final_model::extended;
   return value >= static_cast<std::int32_t>(final_model::none) &&
-         value <= static_cast<std::int32_t>(final_model::screening);
+         value <= static_cast<std::int32_t>(last);
 }
 
 run_summary_result failure(std::string message) {
@@ -120,6 +195,10 @@ constexpr std::int32_t k_max_names = 1 << 20;
 }  // namespace
 
 void encode_run_summary(const run_summary& s, std::string& out) {
+  const bool extended = s.model_kind == final_model::extended;
+  assert(s.extended.has_value() == extended);
+  const std::uint32_t version =
+      extended || !s.search.empty() ? k_summary_version_2 : k_summary_version_1;
   std::string body;
   put_int32(body, static_cast<std::int32_t>(s.end));
   put_int32(body, static_cast<std::int32_t>(s.model_kind));
@@ -130,10 +209,14 @@ void encode_run_summary(const run_summary& s, std::string& out) {
   for (const std::string& name : s.names) put_text(body, name);
   put_text(body, s.version);
   put_parameters(body, s.parameters);
+  if (version == k_summary_version_2) {
+    put_text(body, s.search);
+    if (extended) put_linear_model(body, *s.extended);
+  }
 
   const std::size_t start = out.size();
   out.append(k_summary_tag);
-  put_u32(out, k_summary_version);
+  put_u32(out, version);
   put_u32(out, static_cast<std::uint32_t>(body.size()));
   out.append(body);
   put_u32(out, crc_of(std::string_view(out).substr(start)));
@@ -147,9 +230,9 @@ run_summary_result decode_run_summary(std::string_view bytes) {
   field_reader lead(bytes.substr(k_summary_tag.size()));
   const auto version = static_cast<std::uint32_t>(lead.int32());
   const auto size = static_cast<std::uint32_t>(lead.int32());
-  if (version != k_summary_version) {
+  if (version != k_summary_version_1 && version != k_summary_version_2) {
     return failure("its version " + std::to_string(version) +
-                   " is not the version 1 this program reads");
+                   " is not one of the versions 1 and 2 this program reads");
   }
   if (size != bytes.size() - k_lead_size - k_crc_size) {
     return failure("it announces " + std::to_string(size) +
@@ -175,11 +258,23 @@ run_summary_result decode_run_summary(std::string_view bytes) {
   }
   s.version = in.text();
   s.parameters = read_parameters(in);
-  if (!in.ok() || nnames < 0 || nnames > k_max_names || in.left() != 0) {
-    return failure("its content does not have the layout of version 1");
+  const bool extended =
+      kind == static_cast<std::int32_t>(final_model::extended);
+  if (version == k_summary_version_2) {
+    s.search = in.text();
+    if (extended) s.extended = read_linear_model(in);
   }
-  if (!known_end(end) || !known_model(kind)) {
+  if (!in.ok() || nnames < 0 || nnames > k_max_names || in.left() != 0) {
+    return failure("its content does not have the layout of version " +
+                   std::to_string(version));
+  }
+  if (!known_end(end) || !known_model(kind, version)) {
     return failure("it names an unknown end of the run or kind of model");
+  }
+  if (s.extended) {
+    if (std::string wrong = linear_model_error(*s.extended); !wrong.empty()) {
+      return failure(std::move(wrong));
+    }
   }
   s.end = static_cast<run_end>(end);
   s.model_kind = static_cast<final_model>(kind);

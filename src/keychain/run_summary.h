@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expr/key_record.h"
+#include "expr/linear_model.h"
 
 namespace gepfit {
 
@@ -27,6 +28,7 @@ enum class final_model : std::int32_t {
   target_pass = 1,    // `model`: the pass that beat the target, not a record
   last_appended = 2,  // the last record of the key file
   screening = 3,      // `model`: one input, its letter as a gene of length 1
+  extended = 4,       // `extended`: the model of the extended search
 };
 
 // The settings of a run that decide its result (the thread count does not).
@@ -59,18 +61,32 @@ struct run_summary {
   std::vector<std::string> names;  // the header's fields, target first
   std::string version;             // of the program that wrote the file
   run_parameters parameters;
+  std::string search;  // the search options as given; empty for classic runs
+  std::optional<linear_model> extended;  // exactly when model_kind is extended
 };
 
 // The block: an 8-byte tag "gepfit\x1a\x01", a uint32 version, a uint32 size
 // of the body, the body, and the zlib CRC-32 of all before it, little-endian.
+// Version 2 is the body of version 1 followed by the search options as a
+// text and, for an extended model, that model: int32 gene count G; per gene
+// its symbols as a text, then an int32 count of its constants and the
+// doubles; an int32 count of coefficients, G + 1, and the doubles; the
+// model's R-square as a double. A text is an int32 length and its bytes.
 constexpr std::string_view k_summary_tag{"gepfit\x1a\x01", 8};
-constexpr std::uint32_t k_summary_version = 1;
+constexpr std::uint32_t k_summary_version_1 = 1;
+constexpr std::uint32_t k_summary_version_2 = 2;
 
-// Appends the block of `summary` to `out`.
+// Appends the block of `summary` to `out`: version 1, byte for byte as
+// programs that know no other write it, when the summary has no search
+// options and no extended model; else version 2. `extended` must be present
+// exactly when model_kind is extended.
 void encode_run_summary(const run_summary& summary, std::string& out);
 
 // Either the summary that `bytes` (the block, and nothing after it) holds
-// or a message in lower case saying what is wrong with it.
+// or a message in lower case saying what is wrong with it. An extended
+// model comes with one coefficient more than genes and each gene with as
+// many constants as its text says it holds, but whether its genes decode
+// depends on the key file's inputs: the key file reader checks that.
 struct run_summary_result {
   std::optional<run_summary> summary;
   std::string error;

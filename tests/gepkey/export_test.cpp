@@ -2,7 +2,11 @@
 // and the LaTeX and SymPy exports read as the model.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures.h"
@@ -196,6 +200,53 @@ TEST(ExportTest, CodeComputesWhatPredictComputesForAFittedChain) {
   }
 }
 
+// Rows of three inputs spread over many magnitudes, both signs, and zeros.
+std::string spread_data(int rows) {
+  std::mt19937_64 random(20240611);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-12, 12);
+  std::string text = "a,b,c\n";
+  char field[64];
+  for (int i = 0; i < rows; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      const double value =
+          i % 17 == k ? 0.0 : std::ldexp(mantissa(random), exponent(random));
+      std::snprintf(field, sizeof field, "%s%.17g", k ? "," : "", value);
+      text += field;
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// Models of an extended search: each of the first alone shows a way in
+// which code could round otherwise than the run.
+std::vector<std::pair<std::string, linear_model>> extended_cases() {
+  return {
+      {"exp of a constant, which a compiler rounds otherwise than libm",
+       {{{"E?", {0x1.ae532f9a20080p-2}}}, {0.0, 1.0}}},
+      {"integral constants whose product, read as integers, rounds otherwise",
+       {{{"-*???", {58.0, 926756583.0, 911666163.0}}}, {0.0, 1.0}}},
+      {"-0.0 as a term and a constant", {{{"*a?", {-0.0}}}, {-0.0, 1.0}}},
+      {"many genes", sample_extended_model()},
+  };
+}
+
+TEST(ExportTest, CodeComputesWhatPredictComputesForAnExtendedModel) {
+  const temp_folder folder;
+  const std::string& dir = folder.path();
+  write_file(dir + "/edges.csv", edge_data());
+  write_file(dir + "/spread.csv", spread_data(600));
+  const model_case defaults{"extended", {}};
+  for (const auto& [name, model] : extended_cases()) {
+    const std::string key = write_extended_key(dir, "extended.key", 3, model);
+    for (const char* data : {"/edges.csv", "/spread.csv"}) {
+      SCOPED_TRACE(name + " on " + data);
+      expect_exports_match_predict(defaults, key, dir + data, false);
+    }
+  }
+}
+
 TEST(ExportTest, LatexWritesOneLinePerVariable) {
   const temp_folder folder;
   const std::string key = write_key(
@@ -278,6 +329,35 @@ TEST(ExportTest, SympyBuildsTheModelOverNamedSymbols) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_NEAR(number(got[i]), number(expected[i]), 1e-12) << i;
   }
+}
+
+// Constants and coefficients in full, a negative constant apart.
+TEST(ExportTest, LatexAndSympyWriteAnExtendedModelInFull) {
+  const temp_folder folder;
+  const std::string key = write_extended_key(
+      folder.path(), "extended.key", 2,
+      {{{"*a?", {-0.5}}, {"S+?b", {1e-20}}}, {1.5, -2.0, 0.1}});
+  const auto exported = [&](const char* language) {
+    const run_result run =
+        run_gepkey({"export", "--lang", language, "--names", "u,rate_2", key});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+  };
+  EXPECT_TRUE(exported("latex").ends_with(
+      "\\begin{aligned}\n"
+      "c &= 1.5 - 2 \\cdot \\left(u \\cdot \\left(-0.5\\right)\\right) + "
+      "0.1 \\cdot \\sin\\left(1 \\times 10^{-20} + "
+      "\\mathrm{rate\\_2}\\right)\n"
+      "\\end{aligned}\n"));
+  const std::string sympy = exported("sympy");
+  EXPECT_NE(sympy.find("`model` is its extended model over the inputs."),
+            std::string::npos);
+  EXPECT_TRUE(
+      sympy.ends_with("b = sympy.Symbol(\"rate_2\")\n\n\n"
+                      "g1 = (a * -0.5)\n"
+                      "g2 = sympy.sin((1e-20 + b))\n"
+                      "model = 1.5 - 2 * g1 + 0.1 * g2\n"))
+      << sympy;
 }
 
 TEST(ExportTest, RefusesAFileWithoutAModel) {

@@ -8,9 +8,11 @@
 #include <cstdlib>
 
 #include "data/table_reader.h"
+#include "expr/limits.h"
 #include "front/run_settings.h"
 #include "keychain/key_file.h"
 #include "keychain/keychain.h"
+#include "keychain/run_summary.h"
 #include "support/capture.h"
 
 namespace gepfit::testing {
@@ -37,6 +39,44 @@ std::string write_key(const std::string& dir,
                                   static_cast<std::int32_t>(records.size()),
                                   chain.first(), out.get()));
   return path;
+}
+
+std::string write_extended_key(const std::string& dir,
+                               const std::string& name,
+                               int initial_nvars,
+                               const linear_model& model,
+                               const std::vector<std::string>& names) {
+  run_summary summary;
+  summary.end = run_end::target_reached;
+  summary.model_kind = final_model::extended;
+  summary.functions1 = k_default_functions1;
+  summary.functions2 = k_default_functions2;
+  summary.names = names;
+  summary.version = "0.2.0";
+  summary.search =
+      "--search=extended --genes=" + std::to_string(model.genes.size());
+  summary.extended = model;
+  captured_stream out;
+  const std::string path = dir + "/" + name;
+  write_file(path,
+             encode_keyfile(initial_nvars, 0, nullptr, out.get(), &summary));
+  return path;
+}
+
+linear_model sample_extended_model() {
+  linear_model model;
+  model.genes = {
+      {"+*E?a?", {-1e-300, 0x1.ae532f9a20080p-2}},  // -1e-300 * a + exp(k)
+      {"/L?b", {-0.0}},                             // log|b| / -0
+      {"^a-?c", {2.5}},                             // |a| ^ (2.5 - c)
+      {"S*?Db", {3.0}},                             // sin(3 * cbrt(b))
+      {"-*???",
+       {58.0, 926756583.0, 911666163.0}},  // 926756583 * 911666163 - 58
+      {"R/c?", {7.0}},                     // round(c / 7)
+  };
+  model.coefficients = {0.1, -2.5, 1e-17, 3.0, -7.25e-5, 1.0 / 3.0, -0.0};
+  model.rsquare = 0.987654321;
+  return model;
 }
 
 dataset load_example(const std::string& path) {

@@ -8,6 +8,7 @@
 
 #include "data/dataset.h"
 #include "expr/key_record.h"
+#include "expr/linear_model.h"
 #include "support/key_bytes.h"
 #include "support/run_binary.h"
 
@@ -30,6 +31,20 @@ std::string write_key(const std::string& dir,
                       const std::string& name,
                       int initial_nvars,
                       const std::vector<key_record>& records);
+
+// Writes a key file as an extended run writes it into `dir` and returns its
+// path: the header of `initial_nvars` inputs, no record, and a run summary
+// naming `model` over the default function sets, with the data file's
+// header `names` (target first; none when empty).
+std::string write_extended_key(const std::string& dir,
+                               const std::string& name,
+                               int initial_nvars,
+                               const linear_model& model,
+                               const std::vector<std::string>& names = {});
+
+// A model of an extended search over three inputs: six genes of most of
+// the functions, with constants negative, tiny, -0.0 and integral.
+linear_model sample_extended_model();
 
 // The data file loaded with gepfit's rules and defaults, quietly.
 dataset load_example(const std::string& path);

@@ -57,6 +57,18 @@ TEST(AppendVariableTest, StoresTheScaledFormulaOnEveryRow) {
 // What the new column holds on row i, from the columns before it.
 using column_formula = std::function<double(const dataset&, int)>;
 
+// Column k holds the formula's value on every row, NaN where it is NaN.
+void expect_column(const dataset& data, int k, const column_formula& formula) {
+  for (int i = 0; i < data.nrows; ++i) {
+    const double expected = formula(data, i);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(data.columns[k][i])) << "row " << i;
+    } else {
+      EXPECT_EQ(data.columns[k][i], expected) << "row " << i;
+    }
+  }
+}
+
 TEST(AppendVariableTest, ReadsItsInputsAndZeroForItsOwnPlace) {
   const double nan = std::nan("");
   struct Case {
@@ -80,14 +92,7 @@ TEST(AppendVariableTest, ReadsItsInputsAndZeroForItsOwnPlace) {
       append_variable(data, make_record(c.gene, 2.0, 1.0), "Q", "+");
     });
     ASSERT_EQ(data.columns.size(), 4u);
-    for (int i = 0; i < data.nrows; ++i) {
-      const double expected = c.expected(data, i);
-      if (std::isnan(expected)) {
-        EXPECT_TRUE(std::isnan(data.columns[3][i])) << "row " << i;
-      } else {
-        EXPECT_EQ(data.columns[3][i], expected) << "row " << i;
-      }
-    }
+    expect_column(data, 3, c.expected);
   }
 }
 
@@ -105,6 +110,36 @@ TEST(ApplyRecordsTest, ChainsTheRecordsInOrder) {
     const double c = 2.0 * (before.columns[0][i] + before.columns[1][i]) + 0.0;
     EXPECT_EQ(data.columns[2][i], c);
     EXPECT_EQ(data.columns[3][i], 1.0 * (c * c) + -1.0);
+  }
+}
+
+// The model of an extended search reads the inputs alone, however many
+// variables the data holds.
+TEST(AppendLinearModelTest, ComputesTheModelOverTheInputs) {
+  const double nan = std::nan("");
+  struct Case {
+    const char* name;
+    linear_model model;
+    column_formula expected;
+  } cases[] = {
+      {"genes with constants",
+       {{{"*a?", {3.0}}, {"S-?b", {-0.5}}}, {1.5, -2.0, 0.25}},
+       [](const dataset& d, int i) {
+         return 1.5 + -2.0 * (d.columns[0][i] * 3.0) +
+                0.25 * std::sin(-0.5 - d.columns[1][i]);
+       }},
+      {"no gene", {{}, {0.75}}, [](const dataset&, int) { return 0.75; }},
+      {"a gene without a tree gives NaN",
+       {{{"+a", {}}}, {1.0, 1.0}},
+       [nan](const dataset&, int) { return nan; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dataset data = make_data(3, 5);
+    append_linear_model(data, c.model, 2, "S", "+*-");
+    EXPECT_EQ(data.nvars, 4);
+    ASSERT_EQ(data.columns.size(), 4u);
+    expect_column(data, 3, c.expected);
   }
 }
 

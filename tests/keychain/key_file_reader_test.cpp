@@ -196,6 +196,59 @@ TEST(KeyFileReaderTest, SaysWhatIsWrongWithABadFile) {
   }
 }
 
+// A key file of `records` after two inputs, with a summary naming the
+// model of an extended search made of `genes`.
+std::string extended_key(const std::vector<constant_gene>& genes,
+                         const std::vector<key_record>& records = {}) {
+  run_summary summary;
+  summary.model_kind = final_model::extended;
+  summary.functions1 = k_functions1;
+  summary.functions2 = k_functions2;
+  summary.search = "--search=extended";
+  summary.extended =
+      linear_model{genes, std::vector<double>(genes.size() + 1, 1.0)};
+  keychain chain;
+  for (const key_record& r : records) chain.append(r);
+  testing::captured_stream out;
+  return encode_keyfile(2, static_cast<std::int32_t>(records.size()),
+                        chain.first(), out.get(), &summary);
+}
+
+TEST(KeyFileReaderTest, ExtendedModelIsWholeTreesOverTheInputsAlone) {
+  const std::string sets = " (one-operand ACDELQRS, two-operand +*-/^)";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string problem;  // "" when the model is used
+  } cases[] = {
+      {"trees over the inputs and constants",
+       extended_key({{"+a?", {2.0}}, {"S*?b", {-1.0}}, {"?", {0.5}}}), ""},
+      {"records beside it", extended_key({{"a", {}}}, {make_key(0, 1, "a")}),
+       "it names the model of an extended search, but the file holds 1 "
+       "record"},
+      {"a variable past the inputs", extended_key({{"a", {}}, {"+?c", {1.0}}}),
+       "its extended model's gene text \"+?c\" holds 'c', which is neither "
+       "one of the variables a to b, the constant ?, nor a function symbol" +
+           sets},
+      {"symbols that run out", extended_key({{"*a", {}}}),
+       "its extended model's gene text \"*a\" does not decode: it ends with "
+       "1 operand still missing" +
+           sets},
+      {"symbols past the tree", extended_key({{"?a", {3.0}}}),
+       "its extended model's gene text \"?a\" ends its tree after 1 of its 2 "
+       "symbols"},
+      {"an empty gene", extended_key({{"", {}}}),
+       "its extended model has a gene text of 0 symbols"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const key_file_result read = decode_keyfile(c.bytes, nullptr, nullptr);
+    ASSERT_TRUE(read.key) << read.error;
+    EXPECT_EQ(read.key->summary_problem, c.problem);
+    EXPECT_EQ(read.key->summary.has_value(), c.problem.empty());
+  }
+}
+
 TEST(KeyFileReaderTest, ShowsOnlyTheStartOfALongGeneText) {
   const std::string gene = std::string(60, 'Q') + "+a";
   const key_file_result read = decode_keyfile(key_header(1, 1) + record(gene),
