@@ -45,7 +45,8 @@ void use(const linear_model& model, const key_file& key) {
   }
   const std::string terminals = make_terminals(key.initial_nvars);
   eval_linear_model(model, trees, terminals.c_str(), row.data());
-  model_formula(model, key.functions1.c_str(), key.functions2.c_str(),
+  model_formula(model, key.initial_nvars, key.functions1.c_str(),
+                key.functions2.c_str(),
                 [](int k) { return std::string(1, terminal_letter(k)); });
 }
 

@@ -123,11 +123,11 @@ std::string tree_formula(const etnode* node,
 }  // namespace
 
 std::string model_formula(const linear_model& model,
+                          int nvars,
                           const char* functions1,
                           const char* functions2,
                           const std::function<std::string(int)>& name) {
-  const symbol_classes classes =
-      model_classes(k_max_variables, functions1, functions2);
+  const symbol_classes classes = model_classes(nvars, functions1, functions2);
   std::string text = exact_text(model.coefficients[0]);
   for (std::size_t i = 0; i < model.genes.size(); ++i) {
     const et_ptr tree = build_constant_et(model.genes[i], classes);

@@ -64,10 +64,11 @@ int model_size(const linear_model& model);
 // "inf", "-inf", "nan").
 std::string exact_text(double value);
 
-// The model as an infix formula with every constant and coefficient in
-// full precision, variable k named by `name(k)`, and gene trees written as
-// write_et writes them.
+// The model over `nvars` inputs as an infix formula with every constant
+// and coefficient in full precision, variable k named by `name(k)`, and
+// gene trees written as write_et writes them.
 std::string model_formula(const linear_model& model,
+                          int nvars,
                           const char* functions1,
                           const char* functions2,
                           const std::function<std::string(int)>& name);

@@ -38,9 +38,11 @@ search_settings settings_for_search(const run_settings& s) {
 
 std::string letter(int k) { return std::string(1, terminal_letter(k)); }
 
-std::string formula(const found_model& m, const search_settings& s) {
-  return model_formula(m.model, s.functions1.c_str(), s.functions2.c_str(),
-                       letter);
+std::string formula(const found_model& m,
+                    const search_settings& s,
+                    int nvars) {
+  return model_formula(m.model, nvars, s.functions1.c_str(),
+                       s.functions2.c_str(), letter);
 }
 
 // Prints the improvements and, on a terminal, a status line of the
@@ -48,9 +50,10 @@ std::string formula(const found_model& m, const search_settings& s) {
 // printed line.
 class extended_console : public search_reporter {
  public:
-  extended_console(const search_settings& s, int verbose, std::FILE* out,
-                   std::FILE* terminal)
-      : s_(s), verbose_(verbose), out_(out), terminal_(terminal) {}
+  extended_console(const search_settings& s, int nvars, int verbose,
+                   std::FILE* out, std::FILE* terminal)
+      : s_(s), nvars_(nvars), verbose_(verbose), out_(out),
+        terminal_(terminal) {}
   ~extended_console() override { erase(); }
 
   void improved(const found_model& m) override {
@@ -58,7 +61,7 @@ class extended_console : public search_reporter {
     erase();
     std::fprintf(out_, "Generation %ld: R-square = %.15f, size %d: %s\n",
                  m.generation, m.model.rsquare, m.size,
-                 formula(m, s_).c_str());
+                 formula(m, s_, nvars_).c_str());
     std::fflush(out_);
   }
 
@@ -95,6 +98,7 @@ class extended_console : public search_reporter {
  private:
   using clock = std::chrono::steady_clock;
   const search_settings& s_;
+  int nvars_;
   int verbose_;
   std::FILE* out_;
   std::FILE* terminal_;
@@ -117,6 +121,7 @@ run_end end_of(search_end end) {
 
 void print_outcome(const search_result& r,
                    const search_settings& s,
+                   int nvars,
                    std::FILE* out) {
   switch (r.end) {
     case search_end::target_reached:
@@ -139,11 +144,11 @@ void print_outcome(const search_result& r,
   }
   std::fprintf(out, "Final model: R-square = %.15f, size %d\n",
                r.best.model.rsquare, r.best.size);
-  std::fprintf(out, "  %s\n", formula(r.best, s).c_str());
+  std::fprintf(out, "  %s\n", formula(r.best, s, nvars).c_str());
   std::fprintf(out, "Pareto front (size, 1 - R-square, model):\n");
   for (const found_model& m : r.front) {
     std::fprintf(out, "  %4d  %.3e  %s\n", m.size, m.error,
-                 formula(m, s).c_str());
+                 formula(m, s, nvars).c_str());
   }
 }
 
@@ -189,11 +194,11 @@ int run_extended(const run_settings& settings,
   search_result result;
   {
     const bool tty = settings.progress && isatty(fileno(stderr));
-    extended_console console(search, settings.verbose, out,
+    extended_console console(search, data.nvars, settings.verbose, out,
                              tty ? stderr : nullptr);
     result = extended_search(search, view, console);
   }
-  print_outcome(result, search, out);
+  print_outcome(result, search, data.nvars, out);
   const double cpu_seconds =
       static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
   std::fprintf(out, "CPU time %.1f seconds. Wall time %.1f seconds. \n",
@@ -202,14 +207,14 @@ int run_extended(const run_settings& settings,
   if (settings.has_outfile) {
     run_summary summary = describe_run(settings, data);
     summary.end = end_of(result.end);
-    /*MERGE summary.search = "--search=extended --genes=" +
+    summary.search = "--search=extended --genes=" +
                      std::to_string(search.genes) + " --islands=" +
                      std::to_string(search.islands) + " --constants=" +
                      std::to_string(search.constants);
     if (!result.best.model.coefficients.empty()) {
       summary.model_kind = final_model::extended;
       summary.extended = result.best.model;
-    } MERGE*/
+    }
     if (!save_key_file(settings.outfile, data.nvars, 0, nullptr, summary,
                        out)) {
       return k_exit_failure;

@@ -190,7 +190,7 @@ void print_extended_model(const key_model& model,
                           std::FILE* out) {
   const linear_model& extended = *model.extended();
   const std::string formula =
-      model_formula(extended, model.functions1.c_str(),
+      model_formula(extended, model.initial_nvars(), model.functions1.c_str(),
                     model.functions2.c_str(), [&](int k) { return names[k]; });
   const int genes = static_cast<int>(extended.genes.size());
   std::fprintf(out,

@@ -20,15 +20,18 @@ std::string comparable(const std::string& out) {
   return std::regex_replace(mask_timing(out), processors, "Using #");
 }
 
-// y = 2.5 a b + 1 on a grid of 48 rows.
-std::string write_product_law(const temp_folder& folder) {
-  const std::string path = folder / "law.csv";
+// y = 2.5 a b + 1 on 48 rows; `shift` moves b's points for rows the run
+// never saw.
+std::string write_product_law(const temp_folder& folder,
+                              const std::string& name = "law.csv",
+                              double shift = 0.0) {
+  const std::string path = folder / name;
   std::ofstream out(path);
   out.precision(17);
   out << "y,a,b\n";
   for (int i = 0; i < 48; ++i) {
     const double a = -1.0 + i / 23.5;
-    const double b = std::sin(1.7 * i);
+    const double b = std::sin(1.7 * i + shift);
     out << 2.5 * a * b + 1.0 << ',' << a << ',' << b << '\n';
   }
   return path;
@@ -63,6 +66,21 @@ TEST(ExtendedRunTest, FindsTheLawTheSameWithAnyThreadCount) {
   const run_summary_result summary = decode_run_summary(keys[0].substr(8));
   ASSERT_TRUE(summary.summary) << summary.error;
   EXPECT_EQ(summary.summary->end, run_end::target_reached);
+  EXPECT_EQ(summary.summary->model_kind, final_model::extended);
+
+  // gepkey applies the kept model to rows the run never saw.
+  const std::string key = folder / "-t1.key";
+  const run_result shown = run_gepkey({"show", key});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_NE(shown.out.find("Search options: --search=extended --genes=4 "
+                           "--islands=4 --constants=10\n"),
+            std::string::npos)
+      << shown.out;
+  const run_result scored = run_gepkey(
+      {"predict", key, write_product_law(folder, "new.csv", 0.5), "--score"});
+  EXPECT_EQ(scored.status, 0) << scored.err;
+  EXPECT_NE(scored.out.find("R-square = 1.000000\n"), std::string::npos)
+      << scored.out;
 }
 
 TEST(ExtendedRunTest, ClassicCommandLinesKeepTheirBytes) {

@@ -48,7 +48,7 @@ TEST(LinearModelTest, EvaluatesAndWritesInFullPrecision) {
       1.5 + -2.0 * (0.1 * 3.0) + 0.25 * std::sin(-0.5 + 0.7);
   EXPECT_EQ(eval_linear_model(model, trees, terminals.c_str(), row),
             expected);
-  EXPECT_EQ(model_formula(model, k_default_functions1, k_default_functions2,
+  EXPECT_EQ(model_formula(model, 2, k_default_functions1, k_default_functions2,
                           letter_name),
             "1.5 + (-2)*(a*3) + 0.25*sin(((-0.5)+b))");
   EXPECT_EQ(model_size(model), 7);

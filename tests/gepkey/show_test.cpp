@@ -104,7 +104,7 @@ TEST(ShowTest, NamesTheInputsAfterTheDataFileHeader) {
                 "((-0.7209331556163862*(cbrt((x2-x3))-(x1*x2))+"
                 "0.05787303181527356)+((x1*x2)+sin(x3))) + "
                 "(-0.018946428888797107)\n");
-  for (const std::vector<std::string> names :
+  for (const std::vector<std::string>& names :
        {std::vector<std::string>{"--header", example("formula.csv")},
         std::vector<std::string>{"--names", "x1,x2,x3,x4"}}) {
     std::vector<std::string> args{"show"};
