@@ -5,7 +5,10 @@ Runs gepfit on noise-free symbolic-regression benchmark problems from the
 literature (Nguyen et al.'s set of twelve), each with several seeds, and
 prints for each problem the share of runs whose final R-square reaches the
 target (0.99999 by default: an exact law scores about 1 - 1e-20, an
-approximation rarely passes) and the median wall time.
+approximation rarely passes), the median and longest wall time, and the
+share of runs whose model, applied by gepkey to 200 new rows of the same
+law, still reaches the target there: a formula that fits the rows it was
+given without being the law shows up as solved but not held.
 
 Both searches run side by side: the classic one with its defaults, and
 the extended one (--search=extended) with its own.
@@ -70,23 +73,43 @@ SEARCHES = [
 ]
 
 
-def run_problem(gepfit, data, seeds, options):
-    """(solved, seconds) of each seed's run."""
+def held_out_rsquare(gepkey, key, held_out):
+    """The R-square of the key file's model on the new rows, or 0."""
+    done = subprocess.run([gepkey, "predict", key, held_out, "--score"],
+                          capture_output=True, text=True, check=False)
+    found = re.search(r"R-square = ([-0-9.naif]+)", done.stdout)
+    try:
+        return float(found.group(1)) if found else 0.0
+    except ValueError:
+        return 0.0
+
+
+def run_problem(build, data, held_out, seeds, options, work):
+    """(solved, seconds, held) of each seed's run."""
     runs = []
+    key = os.path.join(work, "model.key")
     for seed in range(1, seeds + 1):
+        if os.path.exists(key):
+            os.remove(key)
         start = time.monotonic()
         done = subprocess.run(
-            [gepfit, data, f"-e{TARGET}", f"-s{seed}"] + options,
+            [os.path.join(build, "gepfit"), data, key, f"-e{TARGET}",
+             f"-s{seed}"] + options,
             capture_output=True, text=True, check=False)
-        runs.append((solved(done.stdout), time.monotonic() - start))
+        seconds = time.monotonic() - start
+        ok = solved(done.stdout)
+        held = ok and held_out_rsquare(os.path.join(build, "gepkey"), key,
+                                       held_out) >= TARGET
+        runs.append((ok, seconds, held))
     return runs
 
 
 def summary(runs):
-    count = sum(1 for ok, _ in runs if ok)
-    seconds = [s for _, s in runs]
+    count = sum(1 for ok, _, _ in runs if ok)
+    held = sum(1 for _, _, h in runs if h)
+    seconds = [s for _, s, _ in runs]
     return (f"{count:>3}/{len(runs):<3} {statistics.median(seconds):>8.2f} "
-            f"{max(seconds):>7.2f}")
+            f"{max(seconds):>7.2f} {held:>4}/{len(runs):<3}")
 
 
 def main():
@@ -96,24 +119,30 @@ def main():
     parser.add_argument("--search", choices=[n for n, _ in SEARCHES],
                         action="append",
                         help="only this search (may be repeated)")
-    parser.add_argument("options", nargs="*")
-    args = parser.parse_args()
-    gepfit = os.path.join(args.build, "gepfit")
+    # Everything after "--" goes to gepfit as it is.
+    argv = sys.argv[1:]
+    options = argv[argv.index("--") + 1:] if "--" in argv else []
+    argv = argv[:argv.index("--")] if "--" in argv else argv
+    args = parser.parse_args(argv)
+    args.options = options
     searches = [(n, o) for n, o in SEARCHES
                 if not args.search or n in args.search]
     every = {name: [] for name, _ in searches}
     header = f"{'problem':<10}"
     for name, _ in searches:
-        header += f" | {name + ' solved':>15} {'median s':>8} {'max s':>7}"
+        header += (f" | {name + ' solved':>15} {'median s':>8} {'max s':>7}"
+                   f" {'held':>8}")
     print(header)
     with tempfile.TemporaryDirectory() as work:
         for number, (name, inputs, law, bounds, rows) in enumerate(PROBLEMS):
             data = os.path.join(work, name + ".csv")
             write_problem(data, inputs, law, bounds, rows, 1000 + number)
+            held_out = os.path.join(work, name + "-new.csv")
+            write_problem(held_out, inputs, law, bounds, 200, 5000 + number)
             line = f"{name:<10}"
             for search, options in searches:
-                runs = run_problem(gepfit, data, args.seeds,
-                                   options + args.options)
+                runs = run_problem(args.build, data, held_out, args.seeds,
+                                   options + args.options, work)
                 every[search] += runs
                 line += f" | {'':>8}{summary(runs)}"
             print(line, flush=True)

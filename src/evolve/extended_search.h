@@ -14,7 +14,7 @@ namespace gepfit {
 // The settings of the extended search. Every default is the recommended
 // one.
 struct search_settings {
-  int genes = 4;        // per chromosome, 1 to k_max_combined
+  int genes = 6;        // per chromosome, 1 to k_max_combined
   int head = 6;         // symbols of each gene's head
   int constants = 10;   // numbers per gene; 0 turns constants off
   int islands = 4;      // evolved side by side; never tied to the threads

@@ -18,7 +18,7 @@ namespace gepfit {
 // numbers: the k-th constant terminal the gene's tree reads takes the
 // number that the k-th index names.
 struct multigene_layout {
-  int genes = 4;
+  int genes = 6;
   int head = 6;
   int constants = 10;  // numbers per gene
   int nvars = 1;       // the variables: letters 'a' onwards

@@ -39,7 +39,7 @@ struct run_settings {
 
   // Which search the run makes, and the extended search's own settings.
   bool extended = false;  // --search=extended
-  int genes = 4;          // --genes
+  int genes = 6;          // --genes
   int islands = 4;        // --islands
   int constants = 10;     // --constants, numbers per gene
   // The letters of the short options the command line gave, so that a

@@ -105,7 +105,7 @@ void print_long_options(std::FILE* out) {
                "               -h6, -e0.99999, -b1; -c, -m, -x and -X do not "
                "apply\n");
   std::fprintf(out,
-               "--genes=N      Genes per chromosome, 1 to 16 [4] (extended)\n");
+               "--genes=N      Genes per chromosome, 1 to 16 [6] (extended)\n");
   std::fprintf(out,
                "--islands=N    Islands, 1 to 64 [4] (extended)\n");
   std::fprintf(out,

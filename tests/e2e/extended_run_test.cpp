@@ -72,7 +72,7 @@ TEST(ExtendedRunTest, FindsTheLawTheSameWithAnyThreadCount) {
   const std::string key = folder / "-t1.key";
   const run_result shown = run_gepkey({"show", key});
   EXPECT_EQ(shown.status, 0);
-  EXPECT_NE(shown.out.find("Search options: --search=extended --genes=4 "
+  EXPECT_NE(shown.out.find("Search options: --search=extended --genes=6 "
                            "--islands=4 --constants=10\n"),
             std::string::npos)
       << shown.out;

@@ -51,5 +51,30 @@ TEST(InterruptTest, SignalEndsThePassAndKeepsItsResult) {
   }
 }
 
+TEST(InterruptTest, ExtendedSearchKeepsItsBestModel) {
+  const temp_folder folder;
+  const std::string& dir = folder.path();
+  const std::string script =
+      std::string(GEPFIT_BIN) + " --search=extended " +
+      test_data("run_product.csv") +
+      " out.key -e1 -i2000000000 -p50 -t2 > out.txt 2> err.txt & pid=$!; "
+      "sleep 1; kill -INT $pid; wait $pid";
+  const run_result run = run_command({"/bin/bash", "-c", script}, "", dir);
+  EXPECT_EQ(run.status, 130);
+  const std::string out = mask_timing(read_file(dir + "/out.txt"));
+  EXPECT_NE(out.find("\nInterrupted at generation "), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\nFinal model: R-square = "), std::string::npos) << out;
+
+  const key_file_result read =
+      decode_keyfile(read_file(dir + "/out.key"), nullptr, nullptr);
+  ASSERT_TRUE(read.key.has_value()) << read.error;
+  EXPECT_EQ(read.key->records.size(), 0u);
+  ASSERT_TRUE(read.key->summary.has_value());
+  EXPECT_EQ(read.key->summary->end, run_end::interrupted);
+  EXPECT_EQ(read.key->summary->model_kind, final_model::extended);
+  EXPECT_TRUE(read.key->summary->extended.has_value());
+}
+
 }  // namespace
 }  // namespace gepfit::testing

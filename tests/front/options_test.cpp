@@ -238,14 +238,14 @@ TEST(LongOptionsTest, ChooseTheSearchAndItsSettings) {
     scan_outcome outcome;
     std::string text;  // the search's settings, or what went wrong
   } cases[] = {
-      {{"--search=extended"}, scan_outcome::proceed, "x g4 i4 c10"},
-      {{"--search", "extended", "data"}, scan_outcome::proceed, "x g4 i4 c10"},
+      {{"--search=extended"}, scan_outcome::proceed, "x g6 i4 c10"},
+      {{"--search", "extended", "data"}, scan_outcome::proceed, "x g6 i4 c10"},
       {{"--search=extended", "--genes=6", "--islands", "2", "--constants=0"},
        scan_outcome::proceed,
        "x g6 i2 c0"},
       {{"--search=extended", "--search=classic"},
        scan_outcome::proceed,
-       "- g4 i4 c10"},
+       "- g6 i4 c10"},
       {{"--search=fast"}, scan_outcome::error,
        "--search error: fast is no valid value.\n"},
       {{"--search"}, scan_outcome::error,
