@@ -61,11 +61,25 @@ std::vector<found_model> pareto_front(const std::vector<island>& islands) {
     }
   }
   if (front.size() <= k_front_size) return front;
-  std::vector<found_model> spread;
-  for (std::size_t k = 0; k < k_front_size; ++k) {
-    spread.push_back(front[k * (front.size() - 1) / (k_front_size - 1)]);
+  // Too many: keep the smallest and the most accurate, and between them
+  // the members that gain the most accuracy (by ratio) over the one
+  // before them.
+  std::vector<std::pair<double, std::size_t>> gains;
+  for (std::size_t k = 1; k + 1 < front.size(); ++k) {
+    const double before = selection_key(front[k - 1].error, 0, 0);
+    const double after = selection_key(front[k].error, 0, 0);
+    gains.emplace_back(before / after, k);
   }
-  return spread;
+  std::stable_sort(gains.begin(), gains.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::size_t> keep{0, front.size() - 1};
+  for (std::size_t k = 0; k + 2 < k_front_size; ++k) {
+    keep.push_back(gains[k].second);
+  }
+  std::sort(keep.begin(), keep.end());
+  std::vector<found_model> kept;
+  for (std::size_t k : keep) kept.push_back(std::move(front[k]));
+  return kept;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct search_settings {
   int migration_interval = 20;  // generations between migrations
   int tournament = 4;
   int restart_after = 300;      // generations an island may stagnate
-  double parsimony = 0.01;      // weight of a model's size on its error
+  double parsimony = 0.03;      // weight of a model's size on its error
   // Once the best model beats the target, the search goes on for this many
   // generations, so that a smaller or more accurate one can take its place.
   int polish = 200;
@@ -75,7 +75,8 @@ struct search_result {
   long generations = 0;  // the generations of the islands, each counted once
   found_model best;
   // The models no other beats in both size and 1 - R-square, smallest
-  // first: at most ten of them.
+  // first: at most ten of them (when there are more, the smallest, the most
+  // accurate and those that gain most over the member before them).
   std::vector<found_model> front;
 };
 
