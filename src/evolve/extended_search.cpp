@@ -187,9 +187,11 @@ search_result extended_search(const search_settings& s,
   omp_set_dynamic(0);
   long generation = 0;
   result.end = search_end::generation_limit;
+  bool stagnated = false;  // the last pass ended without improving
   for (int pass = 0; pass < s.npass && result.end == search_end::generation_limit; ++pass) {
     std::vector<char> restart(static_cast<std::size_t>(nislands), 1);
     long pass_generations = 0;
+    const long pass_start = generation;
     bool first_epoch = true;
     for (;;) {
       const long left = s.max_iter < 0 ? s.migration_interval
@@ -240,6 +242,11 @@ search_result extended_search(const search_settings& s,
         if (reached()) result.end = search_end::target_reached;
         break;
       }
+      // A pass that has not improved the best for a while ends.
+      stagnated = s.patience > 0 && !reached() &&
+                  generation - std::max(result.best.generation, pass_start) >=
+                      s.patience;
+      if (stagnated) break;
       // Each island's best goes to the next island, round the ring.
       if (nislands > 1) {
         genome_pool migrants(layout, nislands);
@@ -261,6 +268,9 @@ search_result extended_search(const search_settings& s,
         restart[k] = islands[k].stagnation(generation) >= s.restart_after;
       }
     }
+  }
+  if (result.end == search_end::generation_limit && stagnated) {
+    result.end = search_end::stagnated;
   }
   gsl_set_error_handler(gsl_handler);
   result.generations = generation;

@@ -31,6 +31,9 @@ struct search_settings {
   // Once the best model beats the target, the search goes on for this many
   // generations, so that a smaller or more accurate one can take its place.
   int polish = 200;
+  // A pass ends when the best has not improved for this many of its
+  // generations (restarts and all); 0 for never.
+  int patience = 600;
   // At every migration each island tunes the constants of this many of its
   // chromosomes, the front of size against accuracy, by up to tune_steps
   // Levenberg-Marquardt iterations each; 0 turns the tuning off.
@@ -67,6 +70,7 @@ class search_reporter {
 enum class search_end {
   target_reached,
   generation_limit,
+  stagnated,  // the last pass went settings.patience generations unimproved
   interrupted,
 };
 

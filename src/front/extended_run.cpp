@@ -113,6 +113,8 @@ run_end end_of(search_end end) {
       return run_end::target_reached;
     case search_end::interrupted:
       return run_end::interrupted;
+    case search_end::stagnated:
+      return run_end::cannot_do_better;
     case search_end::generation_limit:
       break;
   }
@@ -130,6 +132,12 @@ void print_outcome(const search_result& r,
       break;
     case search_end::interrupted:
       std::fprintf(out, "Interrupted at generation %ld.\n", r.generations);
+      break;
+    case search_end::stagnated:
+      std::fprintf(out,
+                   "Cannot do better since generation %ld. Quit at "
+                   "generation %ld.\n",
+                   r.best.generation, r.generations);
       break;
     case search_end::generation_limit:
       std::fprintf(out,

@@ -197,5 +197,27 @@ TEST(ExtendedSearchTest, SolvesSmallNoiseFreeProblems) {
   }
 }
 
+TEST(ExtendedSearchTest, APassThatStopsImprovingEnds) {
+  // Noise no formula follows: the best soon stops improving.
+  const table t = testing::make_table(1, 60, [](const double* r) {
+    return std::sin(1e4 * r[0]);
+  });
+  search_settings s = small_settings();
+  s.r2_target = 1.0;
+  s.max_iter = 100000;
+  s.patience = 30;
+  recorder r;
+  const search_result result = extended_search(s, t.view(), r);
+  EXPECT_EQ(result.end, search_end::stagnated);
+  // Each pass ends within a migration interval of going `patience`
+  // generations without improving the best: the pass that found it, and
+  // the other one, if it came after.
+  EXPECT_GE(result.generations, result.best.generation + s.patience);
+  EXPECT_LE(result.generations,
+            result.best.generation +
+                2 * (s.patience + s.migration_interval));
+  check_run(result, r, s, t);
+}
+
 }  // namespace
 }  // namespace gepfit
