@@ -38,7 +38,7 @@ double key_of(const found_model& m, double parsimony) {
 }
 
 // The islands' models that no other beats in both size and accuracy,
-// smallest first; at most k_front_size of them, spread over the sizes.
+// smallest first; at most k_front_size of them.
 std::vector<found_model> pareto_front(const std::vector<island>& islands) {
   std::vector<found_model> front;
   const std::size_t sizes = islands.front().by_size().size();
@@ -82,6 +82,233 @@ std::vector<found_model> pareto_front(const std::vector<island>& islands) {
   return kept;
 }
 
+multigene_layout layout_for(const search_settings& s, int nvars) {
+  multigene_layout layout;
+  layout.genes = s.genes;
+  layout.head = s.head;
+  layout.constants = s.constants;
+  layout.nvars = nvars;
+  layout.functions1 = s.functions1;
+  layout.functions2 = s.functions2;
+  return layout;
+}
+
+// One run of the extended search: the islands, the best model so far, and
+// the best chromosome, which a new pass hands to its first island.
+class search_run {
+ public:
+  search_run(const search_settings& s,
+             const pass_data& data,
+             search_reporter& report);
+  search_run(const search_run&) = delete;
+  search_run& operator=(const search_run&) = delete;
+
+  search_result run();
+
+ private:
+  enum class pass_end { limit, stagnated, target, interrupted };
+
+  pass_end run_pass(int pass);
+  // Restarts the islands marked in `restart` (the first of a later pass
+  // receives the champion), then evolves each for `epoch` generations and
+  // tunes its front's constants, the islands side by side on the threads.
+  void evolve_islands(int pass, long epoch, const std::vector<char>& restart);
+  // Reports the islands' improvements in generation order, island by
+  // island on a tie, that beat the best so far, and keeps the champion.
+  void gather();
+  // Each island's best goes to the next island, round the ring.
+  void migrate();
+  bool reached() const;
+  std::vector<double> island_bests() const;
+
+  const search_settings& s_;
+  search_reporter& report_;
+  const multigene_layout layout_;
+  const std::size_t stride_;  // coefficients per chromosome
+  const combination_target target_;
+  const int team_;
+  std::vector<std::unique_ptr<multigene_evaluator>> evaluators_;
+  std::vector<island> islands_;
+  search_result result_;
+  double best_key_ = std::numeric_limits<double>::infinity();
+  genome_pool champion_;
+  multigene_score champion_score_;
+  std::vector<double> champion_coefficients_;
+  bool have_champion_ = false;
+  long generation_ = 0;
+  long polish_until_ = -1;  // set once the target is met
+};
+
+search_run::search_run(const search_settings& s,
+                       const pass_data& data,
+                       search_reporter& report)
+    : s_(s),
+      report_(report),
+      layout_(layout_for(s, data.nvars)),
+      stride_(static_cast<std::size_t>(s.genes) + 1),
+      target_(make_combination_target(data.target, data.nrows)),
+      team_(thread_team_size(s.threads, s.islands)),
+      champion_(layout_, 1),
+      champion_coefficients_(stride_) {
+  for (int t = 0; t < team_; ++t) {
+    evaluators_.push_back(
+        std::make_unique<multigene_evaluator>(layout_, data, target_));
+  }
+  islands_.reserve(static_cast<std::size_t>(s.islands));
+  for (int k = 0; k < s.islands; ++k) {
+    islands_.emplace_back(s, layout_, island_seed(s.seed, k));
+  }
+}
+
+bool search_run::reached() const {
+  return !result_.best.model.coefficients.empty() &&
+         result_.best.model.rsquare > s_.r2_target;
+}
+
+std::vector<double> search_run::island_bests() const {
+  std::vector<double> bests;
+  for (const island& isle : islands_) {
+    bests.push_back(isle.score(isle.best()).rsquare);
+  }
+  return bests;
+}
+
+void search_run::gather() {
+  std::vector<found_model> found;
+  for (island& isle : islands_) {
+    for (found_model& m : isle.take_improvements()) found.push_back(std::move(m));
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const found_model& a, const found_model& b) {
+                     return a.generation < b.generation;
+                   });
+  for (found_model& m : found) {
+    const double key = key_of(m, s_.parsimony);
+    if (!(key < best_key_)) continue;
+    // Once a model meets the target, a smaller one that does not is no
+    // improvement, however its size weighs.
+    if (reached() && !(m.model.rsquare > s_.r2_target)) continue;
+    best_key_ = key;
+    result_.best = std::move(m);
+    report_.improved(result_.best);
+  }
+  for (const island& isle : islands_) {
+    const int b = isle.best();
+    if (have_champion_ && !(isle.score(b).key < champion_score_.key)) continue;
+    champion_.copy_from(isle.chromosomes(), b, 0);
+    champion_score_ = isle.score(b);
+    std::copy_n(isle.coefficients(b), stride_, champion_coefficients_.data());
+    have_champion_ = true;
+  }
+}
+
+void search_run::migrate() {
+  const int n = static_cast<int>(islands_.size());
+  if (n < 2) return;
+  // Every island's best is taken before any island receives one.
+  genome_pool migrants(layout_, n);
+  std::vector<multigene_score> scores;
+  std::vector<double> coefficients;
+  for (int k = 0; k < n; ++k) {
+    const island& isle = islands_[k];
+    const int b = isle.best();
+    migrants.copy_from(isle.chromosomes(), b, k);
+    scores.push_back(isle.score(b));
+    coefficients.insert(coefficients.end(), isle.coefficients(b),
+                        isle.coefficients(b) + stride_);
+  }
+  for (int k = 0; k < n; ++k) {
+    islands_[(k + 1) % n].receive(migrants, k, scores[k],
+                                  coefficients.data() + k * stride_);
+  }
+}
+
+void search_run::evolve_islands(int pass,
+                                long epoch,
+                                const std::vector<char>& restart) {
+  const long start = generation_;
+  const int n = static_cast<int>(islands_.size());
+  const bool tune = s_.constants > 0 && s_.tune_steps > 0 && epoch > 0;
+#pragma omp parallel for schedule(static, 1) num_threads(team_)
+  for (int k = 0; k < n; ++k) {
+    multigene_evaluator& evaluator = *evaluators_[omp_get_thread_num()];
+    island& isle = islands_[k];
+    if (restart[k]) {
+      isle.restart(evaluator, start);
+      if (pass > 0 && k == 0 && have_champion_) {
+        isle.receive(champion_, 0, champion_score_,
+                     champion_coefficients_.data());
+      }
+    }
+    long e = 1;
+    for (; e <= epoch && !interrupt_requested(); ++e) {
+      isle.step(evaluator, start + e);
+    }
+    if (tune && e > epoch) {
+      isle.tune_front(evaluator, s_.tune_steps, s_.tune_count, start + epoch);
+    }
+  }
+}
+
+search_run::pass_end search_run::run_pass(int pass) {
+  std::vector<char> restart(islands_.size(), 1);
+  const long pass_start = generation_;
+  // The first epoch only starts the islands.
+  for (long epoch = 0;; epoch = s_.migration_interval) {
+    const long done = generation_ - pass_start;
+    if (s_.max_iter >= 0) epoch = std::min(epoch, s_.max_iter - done);
+    evolve_islands(pass, epoch, restart);
+    std::fill(restart.begin(), restart.end(), 0);
+    generation_ += epoch;
+    gather();
+    report_.progressed(generation_, island_bests());
+    if (reached()) {
+      if (polish_until_ < 0) polish_until_ = generation_ + s_.polish;
+      if (generation_ >= polish_until_) return pass_end::target;
+    }
+    if (interrupt_requested()) return pass_end::interrupted;
+    if (s_.max_iter >= 0 && generation_ - pass_start >= s_.max_iter) {
+      return reached() ? pass_end::target : pass_end::limit;
+    }
+    // A pass that has not improved the best for a while ends.
+    if (s_.patience > 0 && !reached() &&
+        generation_ - std::max(result_.best.generation, pass_start) >=
+            s_.patience) {
+      return pass_end::stagnated;
+    }
+    migrate();
+    for (std::size_t k = 0; k < islands_.size(); ++k) {
+      restart[k] = islands_[k].stagnation(generation_) >= s_.restart_after;
+    }
+  }
+}
+
+search_result search_run::run() {
+  // The constant tuning's solver reports singular steps through GSL's
+  // handler, which would abort; its return codes say enough.
+  gsl_error_handler_t* const gsl_handler = gsl_set_error_handler_off();
+  omp_set_dynamic(0);
+  result_.end = search_end::generation_limit;
+  for (int pass = 0; pass < s_.npass; ++pass) {
+    const pass_end end = run_pass(pass);
+    if (end == pass_end::target) {
+      result_.end = search_end::target_reached;
+      break;
+    }
+    if (end == pass_end::interrupted) {
+      result_.end = search_end::interrupted;
+      break;
+    }
+    // The last pass decides how a search without the target ended.
+    result_.end = end == pass_end::stagnated ? search_end::stagnated
+                                             : search_end::generation_limit;
+  }
+  gsl_set_error_handler(gsl_handler);
+  result_.generations = generation_;
+  result_.front = pareto_front(islands_);
+  return std::move(result_);
+}
+
 }  // namespace
 
 double extended_search_bytes(const search_settings& s, int nvars, int nrows) {
@@ -109,173 +336,8 @@ search_result extended_search(const search_settings& s,
                               const pass_data& data,
                               search_reporter& report) {
   assert(s.genes >= 1 && s.genes <= k_max_combined);
-  multigene_layout layout;
-  layout.genes = s.genes;
-  layout.head = s.head;
-  layout.constants = s.constants;
-  layout.nvars = data.nvars;
-  layout.functions1 = s.functions1;
-  layout.functions2 = s.functions2;
-  const combination_target target =
-      make_combination_target(data.target, data.nrows);
-  const int team = thread_team_size(s.threads, s.islands);
-  std::vector<std::unique_ptr<multigene_evaluator>> evaluators;
-  for (int t = 0; t < team; ++t) {
-    evaluators.push_back(
-        std::make_unique<multigene_evaluator>(layout, data, target));
-  }
-  std::vector<island> islands;
-  islands.reserve(static_cast<std::size_t>(s.islands));
-  for (int k = 0; k < s.islands; ++k) {
-    islands.emplace_back(s, layout, island_seed(s.seed, k));
-  }
-  const int nislands = s.islands;
-  const std::size_t stride = layout.genes + 1;
-
-  search_result result;
-  double best_key = std::numeric_limits<double>::infinity();
-  // The best chromosome so far, which a new pass hands to its first island.
-  genome_pool champion(layout, 1);
-  multigene_score champion_score;
-  std::vector<double> champion_coefficients(stride);
-  bool have_champion = false;
-
-  const auto reached = [&]() {
-    return !result.best.model.coefficients.empty() &&
-           result.best.model.rsquare > s.r2_target;
-  };
-  // Reports the islands' improvements in generation order, island by island
-  // on a tie, that beat the best so far.
-  const auto gather = [&]() {
-    std::vector<std::pair<found_model, int>> found;
-    for (int k = 0; k < nislands; ++k) {
-      for (found_model& m : islands[k].take_improvements()) {
-        found.emplace_back(std::move(m), k);
-      }
-    }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) {
-                       return a.first.generation < b.first.generation;
-                     });
-    for (auto& [m, k] : found) {
-      const double key = key_of(m, s.parsimony);
-      if (!(key < best_key)) continue;
-      // Once a model meets the target, a smaller one that does not is no
-      // improvement, however its size weighs.
-      if (reached() && !(m.model.rsquare > s.r2_target)) continue;
-      best_key = key;
-      result.best = m;
-      report.improved(m);
-    }
-    for (int k = 0; k < nislands; ++k) {
-      const island& isle = islands[k];
-      const int b = isle.best();
-      if (!have_champion || isle.score(b).key < champion_score.key) {
-        champion.copy_from(isle.chromosomes(), b, 0);
-        champion_score = isle.score(b);
-        std::copy_n(isle.coefficients(b), stride,
-                    champion_coefficients.data());
-        have_champion = true;
-      }
-    }
-  };
-  long polish_until = -1;  // once the target is met
-
-  // The constant tuning's solver reports singular steps through GSL's
-  // handler, which would abort; its return codes say enough.
-  gsl_error_handler_t* const gsl_handler = gsl_set_error_handler_off();
-  omp_set_dynamic(0);
-  long generation = 0;
-  result.end = search_end::generation_limit;
-  bool stagnated = false;  // the last pass ended without improving
-  for (int pass = 0; pass < s.npass && result.end == search_end::generation_limit; ++pass) {
-    std::vector<char> restart(static_cast<std::size_t>(nislands), 1);
-    long pass_generations = 0;
-    const long pass_start = generation;
-    bool first_epoch = true;
-    for (;;) {
-      const long left = s.max_iter < 0 ? s.migration_interval
-                                       : s.max_iter - pass_generations;
-      const long epoch = first_epoch ? 0 : std::min<long>(s.migration_interval, left);
-      const long start = generation;
-#pragma omp parallel for schedule(static, 1) num_threads(team)
-      for (int k = 0; k < nislands; ++k) {
-        multigene_evaluator& evaluator = *evaluators[omp_get_thread_num()];
-        island& isle = islands[k];
-        if (restart[k]) {
-          isle.restart(evaluator, start);
-          if (pass > 0 && k == 0 && have_champion) {
-            isle.receive(champion, 0, champion_score,
-                         champion_coefficients.data());
-          }
-        }
-        long e = 1;
-        for (; e <= epoch && !interrupt_requested(); ++e) {
-          isle.step(evaluator, start + e);
-        }
-        if (epoch > 0 && e > epoch && s.constants > 0 && s.tune_steps > 0) {
-          isle.tune_front(evaluator, s.tune_steps, s.tune_count, start + epoch);
-        }
-      }
-      std::fill(restart.begin(), restart.end(), 0);
-      first_epoch = false;
-      generation += epoch;
-      pass_generations += epoch;
-      gather();
-      std::vector<double> bests;
-      for (const island& isle : islands) {
-        bests.push_back(isle.score(isle.best()).rsquare);
-      }
-      report.progressed(generation, bests);
-      if (reached()) {
-        if (polish_until < 0) polish_until = generation + s.polish;
-        if (generation >= polish_until) {
-          result.end = search_end::target_reached;
-          break;
-        }
-      }
-      if (interrupt_requested()) {
-        result.end = search_end::interrupted;
-        break;
-      }
-      if (s.max_iter >= 0 && pass_generations >= s.max_iter) {
-        if (reached()) result.end = search_end::target_reached;
-        break;
-      }
-      // A pass that has not improved the best for a while ends.
-      stagnated = s.patience > 0 && !reached() &&
-                  generation - std::max(result.best.generation, pass_start) >=
-                      s.patience;
-      if (stagnated) break;
-      // Each island's best goes to the next island, round the ring.
-      if (nislands > 1) {
-        genome_pool migrants(layout, nislands);
-        std::vector<multigene_score> scores;
-        std::vector<double> coefficients;
-        for (int k = 0; k < nislands; ++k) {
-          const int b = islands[k].best();
-          migrants.copy_from(islands[k].chromosomes(), b, k);
-          scores.push_back(islands[k].score(b));
-          coefficients.insert(coefficients.end(), islands[k].coefficients(b),
-                              islands[k].coefficients(b) + stride);
-        }
-        for (int k = 0; k < nislands; ++k) {
-          islands[(k + 1) % nislands].receive(migrants, k, scores[k],
-                                              coefficients.data() + k * stride);
-        }
-      }
-      for (int k = 0; k < nislands; ++k) {
-        restart[k] = islands[k].stagnation(generation) >= s.restart_after;
-      }
-    }
-  }
-  if (result.end == search_end::generation_limit && stagnated) {
-    result.end = search_end::stagnated;
-  }
-  gsl_set_error_handler(gsl_handler);
-  result.generations = generation;
-  result.front = pareto_front(islands);
-  return result;
+  search_run search(s, data, report);
+  return search.run();
 }
 
 }  // namespace gepfit
