@@ -229,7 +229,9 @@ void search_run::evolve_islands(int pass,
   const long start = generation_;
   const int n = static_cast<int>(islands_.size());
   const bool tune = s_.constants > 0 && s_.tune_steps > 0 && epoch > 0;
-#pragma omp parallel for schedule(static, 1) num_threads(team_)
+  // An island's work depends on nothing but the island (the evaluator's
+  // memory is scratch), so any thread may take any island.
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team_)
   for (int k = 0; k < n; ++k) {
     multigene_evaluator& evaluator = *evaluators_[omp_get_thread_num()];
     island& isle = islands_[k];
