@@ -54,10 +54,12 @@ TEST(InterruptTest, SignalEndsThePassAndKeepsItsResult) {
 TEST(InterruptTest, ExtendedSearchKeepsItsBestModel) {
   const temp_folder folder;
   const std::string& dir = folder.path();
+  // Islands so large that no pass goes long without improving before the
+  // signal comes.
   const std::string script =
       std::string(GEPFIT_BIN) + " --search=extended " +
       test_data("run_product.csv") +
-      " out.key -e1 -i2000000000 -p50 -t2 > out.txt 2> err.txt & pid=$!; "
+      " out.key -e1 -i2000000000 -p1000 -t2 > out.txt 2> err.txt & pid=$!; "
       "sleep 1; kill -INT $pid; wait $pid";
   const run_result run = run_command({"/bin/bash", "-c", script}, "", dir);
   EXPECT_EQ(run.status, 130);
