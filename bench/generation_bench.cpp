@@ -72,15 +72,26 @@ void run_fast(benchmark::State& state, generation_params p) {
 }
 
 // The fast path of a random generation with every frame fitted alone by
-// gsl_fit_linear instead of the batched fit: the fast path as it was
-// before the batched fit.
+// gsl_fit_linear instead of the batched fit, and no node shared among
+// frames: the fast path as it was before either.
 void run_fast_gsl(benchmark::State& state, generation_params p) {
   const synthetic_data& data = data_of(p.nrows);
   run_fast_as(state, p, [&](const generation_case& c) {
     return fitness_evaluator(data.view(), p.sets->functions1,
                              p.sets->functions2, data.tss, p.popsize,
                              static_cast<int>(c.pop.gene_length()), p.threads,
-                             true, false);
+                             true, false, false);
+  });
+}
+
+// The batched fit without shared nodes: what sharing adds.
+void run_fast_unshared(benchmark::State& state, generation_params p) {
+  const synthetic_data& data = data_of(p.nrows);
+  run_fast_as(state, p, [&](const generation_case& c) {
+    return fitness_evaluator(data.view(), p.sets->functions1,
+                             p.sets->functions2, data.tss, p.popsize,
+                             static_cast<int>(c.pop.gene_length()), p.threads,
+                             true, true, false);
   });
 }
 
@@ -93,7 +104,7 @@ void run_flat(benchmark::State& state, generation_params p) {
   std::vector<fit_record> fits(static_cast<std::size_t>(p.popsize));
   fitness_evaluator evaluator(
       data.view(), p.sets->functions1, p.sets->functions2, data.tss, p.popsize,
-      static_cast<int>(pop.gene_length()), p.threads, false);
+      static_cast<int>(pop.gene_length()), p.threads, false, true, false);
   omp_set_dynamic(0);
   omp_set_num_threads(p.threads);
   for (auto _ : state) {
@@ -118,6 +129,11 @@ void add(const generation_params& p) {
   if (p.generations == 0) {
     benchmark::RegisterBenchmark(name_of(p, "fast-gsl").c_str(), run_fast_gsl,
                                  p)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(0.3);
+    benchmark::RegisterBenchmark(name_of(p, "fast-unshared").c_str(),
+                                 run_fast_unshared, p)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MinTime(0.3);

@@ -117,19 +117,23 @@ void print_generation_ratios(const recording_reporter& r) {
                 generation("default", kind, 100, 10000, 2, "fast"));
   }
   std::printf(
-      "\nbatched fit: a random generation's fast path with gsl_fit_linear / "
-      "with the batched fit (same threads):\n");
+      "\na random generation's fast path before / with the batched fit and "
+      "shared nodes (same threads); in brackets, with the batched fit "
+      "alone:\n");
   for (int popsize : {100, 1000}) {
     for (int nrows : {10000, 100000, 1000000}) {
       for (int threads : {1, 2}) {
         const std::string label =
             "default random pop " + std::to_string(popsize) + " rows " +
             std::to_string(nrows) + " threads " + std::to_string(threads);
-        print_ratio(
-            r, label,
-            generation("default", "random", popsize, nrows, threads,
-                       "fast-gsl"),
-            generation("default", "random", popsize, nrows, threads, "fast"));
+        const std::string before = generation(
+            "default", "random", popsize, nrows, threads, "fast-gsl");
+        print_ratio(r, label, before,
+                    generation("default", "random", popsize, nrows, threads,
+                               "fast"));
+        print_ratio(r, "  (" + label + ")", before,
+                    generation("default", "random", popsize, nrows, threads,
+                               "fast-unshared"));
       }
     }
   }

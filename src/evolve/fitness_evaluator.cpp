@@ -31,7 +31,8 @@ fitness_evaluator::fitness_evaluator(const pass_data& data,
                                      int gene_length,
                                      int threads,
                                      bool reuse_scores,
-                                     bool batch_fits)
+                                     bool batch_fits,
+                                     bool share_leaves)
     : data_(data),
       target_(make_fit_target(data.target, data.nrows)),
       batch_(batch_fits ? batch_width(data.nrows) : 1),
@@ -39,11 +40,13 @@ fitness_evaluator::fitness_evaluator(const pass_data& data,
       tss_(tss),
       gene_length_(gene_length),
       classes_(data.terminals, functions1, functions2),
+      planning_(gene_length),
       jobs_(static_cast<std::size_t>(popsize)),
       done_(static_cast<std::size_t>(popsize)),
       job_of_(static_cast<std::size_t>(popsize)),
       cost_(static_cast<std::size_t>(popsize)) {
   ensure_scratch(threads);
+  if (share_leaves) shared_.emplace(data_);
   if (reuse_scores) {
     cache_.emplace(gene_length, score_cache_capacity(popsize, gene_length));
   }
@@ -132,6 +135,15 @@ void fitness_evaluator::run_jobs(const population& pop, int njobs) {
     cost_[j] = estimated_cost(pop.chromosome(job.individual), job.orf_length,
                               classes_);
   }
+  if (shared_) {
+    shared_->begin();
+    for (int j = 0; j < njobs; ++j) {
+      decode_flat(pop.chromosome(jobs_[j].individual), jobs_[j].orf_length,
+                  classes_, planning_);
+      shared_->count(planning_);
+    }
+    shared_->compute(threads);
+  }
   bins_.deal({cost_.data(), static_cast<std::size_t>(njobs)}, threads);
 #pragma omp parallel for schedule(static, 1) num_threads(threads)
   for (int b = 0; b < bins_.bins(); ++b) {
@@ -164,7 +176,9 @@ void fitness_evaluator::score_bin(const population& pop,
   for (const int j : jobs) {
     decode_flat(pop.chromosome(jobs_[j].individual), jobs_[j].orf_length,
                 classes_, program);
-    outputs[count] = evaluate_flat(program, data_, scratch, count);
+    if (shared_) shared_->apply(program);
+    outputs[count] =
+        evaluate_flat(program, shared_ ? shared_->view() : data_, scratch, count);
     batch[count++] = j;
     if (count == batch_) fit_batch();
   }

@@ -13,6 +13,7 @@
 #include "evolve/pass_data.h"
 #include "evolve/population.h"
 #include "evolve/score_cache.h"
+#include "evolve/shared_leaves.h"
 
 namespace gepfit {
 
@@ -25,6 +26,8 @@ namespace gepfit {
 // are fitted several at a time by the batched fit, which gives each the
 // bits gsl_fit_linear gives it; with batch_fits off, each is fitted alone
 // by gsl_fit_linear, the reference the batched fit is measured against.
+// With shared leaves on, a function node of input operands that several
+// frames of a generation hold is computed once for all of them.
 //
 // Owns one scratch per thread and the score cache, all allocated when the
 // pass starts (scratch for threads beyond `threads` when a team first has
@@ -41,7 +44,8 @@ class fitness_evaluator {
                     int gene_length,
                     int threads,
                     bool reuse_scores,
-                    bool batch_fits = true);
+                    bool batch_fits = true,
+                    bool share_leaves = true);
 
   // Scores pop.current: writes pop.rsquare[i] and fits[i] for each i and
   // lists the genes that ran out of symbols in `failures`, as
@@ -53,6 +57,9 @@ class fitness_evaluator {
 
   // What the evaluator holds for each individual of the population.
   static double bytes_per_individual();
+
+  // How many nodes the last generation computed once for several frames.
+  int shared_nodes() const { return shared_ ? shared_->computed() : 0; }
 
   // How many programs' outputs a thread keeps to fit them together over
   // `nrows` rows: as many as the batched fit takes at once, within a
@@ -83,6 +90,8 @@ class fitness_evaluator {
   int gene_length_;
   symbol_classes classes_;
   std::optional<score_cache> cache_;  // none when scores are not reused
+  std::optional<shared_leaves> shared_;  // none when leaves are not shared
+  flat_program planning_;  // decodes the frames for shared_ to count
 
   std::vector<job> jobs_;               // this generation's frames to score
   std::vector<orf_score> done_;         // their scores, by job

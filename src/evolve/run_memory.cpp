@@ -10,6 +10,7 @@
 #include "evolve/fitness_evaluator.h"
 #include "evolve/flat_eval.h"
 #include "evolve/score_cache.h"
+#include "evolve/shared_leaves.h"
 #include "evolve/thread_team.h"
 
 namespace gepfit {
@@ -42,7 +43,9 @@ double run_memory_bytes(const run_size& s) {
                           fitness_evaluator::batch_width(
                               static_cast<int>(s.nrows))) +
       gene_length * sizeof(flat_node);
+  const double shared = shared_leaves::bytes(static_cast<int>(s.nrows));
   return k_program_bytes + dataset_bytes(s) + s.popsize * individual + cache +
+         shared +
          thread_team_size(s.threads, s.popsize) * thread;
 }
 

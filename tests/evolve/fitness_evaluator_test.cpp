@@ -41,13 +41,15 @@ struct EvaluatorCase {
   gene_alphabet alphabet;
   int threads;
   bool reuse_scores;
+  bool share_leaves = true;
 };
 
 class FitnessEvaluatorTest : public ::testing::TestWithParam<EvaluatorCase> {};
 
 // Generations of a pass, scored both ways: random genes with copies and
 // tail changes among them, then evolved ones, on rows full of corner
-// values and on ordinary rows.
+// values and on ordinary rows. Nodes shared among frames are computed once
+// and read by all of them; the generations share some.
 TEST_P(FitnessEvaluatorTest, GivesTheReferenceFitRecordsBitForBit) {
   const EvaluatorCase& c = GetParam();
   const gene_alphabet& a = c.alphabet;
@@ -71,7 +73,9 @@ TEST_P(FitnessEvaluatorTest, GivesTheReferenceFitRecordsBitForBit) {
     }
     const double tss = gsl_stats_tss(t.target.data(), 1, t.target.size());
     fitness_evaluator evaluator(t.view(), a.functions1, a.functions2, tss,
-                                pop.popsize, length, c.threads, c.reuse_scores);
+                                pop.popsize, length, c.threads, c.reuse_scores,
+                                true, c.share_leaves);
+    int shared = 0;
     std::vector<fit_record> fast(pop.popsize), reference(pop.popsize);
     omp_set_dynamic(0);
     omp_set_num_threads(c.threads);
@@ -82,12 +86,14 @@ TEST_P(FitnessEvaluatorTest, GivesTheReferenceFitRecordsBitForBit) {
       const std::vector<double> reference_rsquare = pop.rsquare;
       std::fill(pop.rsquare.begin(), pop.rsquare.end(), -1.0);
       evaluator.evaluate(pop, fast.data());
+      shared += evaluator.shared_nodes();
       expect_same_records(fast, reference, pop, reference_rsquare);
       std::qsort(reference.data(), reference.size(), sizeof(fit_record),
                  compare_fit);
       select_next_generation(pop, reference, 12, stream);
       vary_population(pop, stream);
     }
+    EXPECT_EQ(shared > 0, c.share_leaves);
   }
 }
 
@@ -101,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(SetsThreadsAndReuse,
                                            EvaluatorCase{k_default, 2, true},
                                            EvaluatorCase{k_default, 4, true},
                                            EvaluatorCase{k_default, 2, false},
+                                           EvaluatorCase{k_default, 2, true,
+                                                         false},
                                            EvaluatorCase{k_odd, 1, true},
                                            EvaluatorCase{k_odd, 4, false},
                                            EvaluatorCase{k_custom, 2, true}),
@@ -108,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(SetsThreadsAndReuse,
                            const EvaluatorCase& c = info.param;
                            return std::string(c.alphabet.name) + "_" +
                                   std::to_string(c.threads) + "threads_" +
-                                  (c.reuse_scores ? "reuse" : "noreuse");
+                                  (c.reuse_scores ? "reuse" : "noreuse") +
+                                  (c.share_leaves ? "" : "_unshared");
                          });
 
 // The failures an evaluation lists, as the pass prints them.
