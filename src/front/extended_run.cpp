@@ -24,6 +24,7 @@ search_settings settings_for_search(const run_settings& s) {
   x.genes = s.genes;
   x.head = s.head_length;
   x.constants = s.constants;
+  x.tune_steps = s.tune;
   x.islands = s.islands;
   x.popsize = s.popsize;
   x.max_iter = s.max_iter;
@@ -218,7 +219,8 @@ int run_extended(const run_settings& settings,
     summary.search = "--search=extended --genes=" +
                      std::to_string(search.genes) + " --islands=" +
                      std::to_string(search.islands) + " --constants=" +
-                     std::to_string(search.constants);
+                     std::to_string(search.constants) + " --tune=" +
+                     std::to_string(search.tune_steps);
     if (!result.best.model.coefficients.empty()) {
       summary.model_kind = final_model::extended;
       summary.extended = result.best.model;

@@ -175,6 +175,7 @@ constexpr count_option k_count_options[] = {
     {"genes", &run_settings::genes, 1, 16},
     {"islands", &run_settings::islands, 1, 64},
     {"constants", &run_settings::constants, 0, 100},
+    {"tune", &run_settings::tune, 0, 1000},
 };
 
 // A long option: --name, or --name=value / --name value when it takes one
@@ -302,8 +303,9 @@ bool check_settings(run_settings& s, std::FILE* err) {
     }
   }
   if (s.search_options_given && !s.extended) {
-    std::fputs("--genes, --islands and --constants need --search=extended.\n",
-               err);
+    std::fputs(
+        "--genes, --islands, --constants and --tune need --search=extended.\n",
+        err);
     return false;
   }
   if (s.threads < 1) s.threads = omp_get_max_threads();

@@ -42,10 +42,11 @@ struct run_settings {
   int genes = 6;          // --genes
   int islands = 4;        // --islands
   int constants = 10;     // --constants, numbers per gene
+  int tune = 20;          // --tune, Levenberg-Marquardt iterations
   // The letters of the short options the command line gave, so that a
   // search can put its own defaults in place of the others.
   std::string given;
-  bool search_options_given = false;  // any of the three above
+  bool search_options_given = false;  // any of the four above
 };
 
 // The extended search's defaults for the short options the command line

@@ -111,6 +111,10 @@ void print_long_options(std::FILE* out) {
   std::fprintf(out,
                "--constants=N  Numbers per gene, 0 to 100 [10]; 0 for none "
                "(extended)\n");
+  std::fprintf(out,
+               "--tune=N       Levenberg-Marquardt iterations on constants, 0 "
+               "to 1000 [20];\n"
+               "               0 for none (extended)\n");
   std::fprintf(out, "--help         Print this help and exit\n");
   std::fprintf(out, "--version      Print the version and exit\n");
 }

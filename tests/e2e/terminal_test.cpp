@@ -81,7 +81,8 @@ TEST(LongOptionsTest, HelpVersionAndUnknownNames) {
        0,
        "Usage: .*gepfit \\[options\\] infile \\[outfile\\] \n(.*\n)*"
        "Long options:\n--no-progress .*\n--search=NAME .*\n( .*\n)*"
-       "--genes=N .*\n--islands=N .*\n--constants=N .*\n--help .*\n"
+       "--genes=N .*\n--islands=N .*\n--constants=N .*\n--tune=N .*\n .*\n"
+       "--help .*\n"
        "--version .*\n"},
       {"unknown", run_gepfit({"--colour", "data"}), 2, "No such option: -\n"},
       {"bare dashes", run_gepfit({"--", "data"}), 2, "No such option: -\n"},

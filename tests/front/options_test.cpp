@@ -258,6 +258,8 @@ TEST(LongOptionsTest, ChooseTheSearchAndItsSettings) {
        "--islands error: 2x is no valid value.\n"},
       {{"--constants=-1"}, scan_outcome::error,
        "--constants error: -1 is no valid value.\n"},
+      {{"--tune=1001"}, scan_outcome::error,
+       "--tune error: 1001 is no valid value.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -300,7 +302,8 @@ TEST(LongOptionsTest, SearchSettingsNeedTheExtendedSearch) {
   testing::captured_stream err;
   EXPECT_FALSE(check_settings(settings, err.get()));
   EXPECT_EQ(err.text(),
-            "--genes, --islands and --constants need --search=extended.\n");
+            "--genes, --islands, --constants and --tune need "
+            "--search=extended.\n");
   settings = scan({"--islands=3", "--search=extended"}).settings;
   EXPECT_TRUE(check_settings(settings, err.get()));
 }
