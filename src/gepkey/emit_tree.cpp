@@ -1,7 +1,6 @@
 #include "gepkey/emit_tree.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "expr/limits.h"
 #include "expr/linear_model.h"
@@ -85,14 +84,8 @@ std::string used_helpers(std::span<const function_form> forms,
   return text;
 }
 
-std::string shortest_text(double value) {
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return std::string(buffer, end);
-}
-
 std::string double_literal(double value) {
-  const std::string text = shortest_text(value);
+  const std::string text = exact_text(value);
   return text.find_first_of(".e") == std::string::npos ? text + ".0" : text;
 }
 

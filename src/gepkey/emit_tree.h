@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "expr/linear_model.h"
 #include "expr/symbol_table.h"
 #include "gepkey/key_model.h"
 
@@ -93,11 +94,9 @@ std::string emit_record(const key_model& model,
 // build_constant_et, each terminal reading its input or its constant.
 std::string emit_gene(const etnode* tree, const code_language& language);
 
-// The shortest decimal text that reads back as `value`; finite values only.
-std::string shortest_text(double value);
-
-// shortest_text with ".0" after a text that reads as an integer, so that
-// C and Python read it as a double, the sign of -0.0 kept.
+// exact_text (the shortest decimal text that reads back as `value`) with
+// ".0" after a text that reads as an integer, so that C and Python read it
+// as a double, the sign of -0.0 kept.
 std::string double_literal(double value);
 
 }  // namespace gepfit

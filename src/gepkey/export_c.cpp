@@ -51,7 +51,7 @@ static_assert(forms_follow_symbol_table(k_forms));
 std::string c_number(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INFINITY" : "-INFINITY";
-  return shortest_text(value);
+  return exact_text(value);
 }
 
 // A number of an extended model: always a double, NaN with its sign.

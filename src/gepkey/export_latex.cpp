@@ -56,7 +56,7 @@ std::string latex_number(double value) {
 
 // The numbers of an extended model, in full.
 std::string latex_exact(double value) {
-  return latex_value(value, shortest_text);
+  return latex_value(value, exact_text);
 }
 
 // A constant of a gene, a negative one in parentheses.

@@ -81,7 +81,7 @@ static_assert(forms_follow_symbol_table(k_forms));
 std::string python_number(double value) {
   if (std::isnan(value)) return "math.nan";
   if (std::isinf(value)) return value > 0 ? "math.inf" : "-math.inf";
-  return shortest_text(value);
+  return exact_text(value);
 }
 
 // A number of an extended model: always a float, so that arithmetic on

@@ -45,7 +45,7 @@ static_assert(forms_follow_symbol_table(k_forms));
 std::string sympy_number(double value) {
   if (std::isnan(value)) return "sympy.nan";
   if (std::isinf(value)) return value > 0 ? "sympy.oo" : "-sympy.oo";
-  return shortest_text(value);
+  return exact_text(value);
 }
 
 std::string sympy_apply(operation op,
