@@ -1,6 +1,7 @@
 #include "evolve/island.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "evolve/constant_tuning.h"
@@ -71,8 +72,7 @@ void island::remember_size(int i, long generation) {
   const multigene_score& s = scores_[i];
   if (std::isnan(s.error)) return;
   found_model& kept = by_size_[s.size];
-  if (kept.model.coefficients.empty() ||
-      s.error < kept.error) {
+  if (kept.model.coefficients.empty() || s.error < kept.error) {
     kept = model_of(i, generation);
   }
 }

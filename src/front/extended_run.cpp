@@ -79,10 +79,13 @@ class extended_console : public search_reporter {
       std::snprintf(text, sizeof text, " %.4f", r);
       islands += text;
     }
+    // Out of the generations every pass may run, when they are limited.
+    const std::string limit =
+        s_.max_iter < 0 ? "" : "/" + std::to_string(s_.max_iter * s_.npass);
     std::fprintf(terminal_,
-                 "\rgeneration %ld/%ld  best R-square %.6f  islands%s  "
+                 "\rgeneration %ld%s  best R-square %.6f  islands%s  "
                  "%.1f s\033[K",
-                 generation, s_.max_iter * s_.npass, best, islands.c_str(),
+                 generation, limit.c_str(), best, islands.c_str(),
                  std::chrono::duration<double>(now - start_).count());
     std::fflush(terminal_);
     last_draw_ = now;
