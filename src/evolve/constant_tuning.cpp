@@ -36,7 +36,7 @@ int residuals(const gsl_vector* x, void* data, gsl_vector* f) {
   const int genes = p.pool->layout->genes;
   const double* const* values = p.evaluator->evaluate_genes(*p.pool, p.i);
   const double error = linear_combination(values, genes, *p.target,
-                                            *p.scratch, p.coefficients.data());
+                                          *p.scratch, p.coefficients.data());
   const int n = p.target->nrows;
   for (int r = 0; r < n; ++r) {
     double model = p.coefficients[0];
