@@ -14,6 +14,7 @@
 #include "evolve/run_memory.h"
 #include "expr/limits.h"
 #include "front/exit_status.h"
+#include "front/pass_view.h"
 #include "front/run_record.h"
 
 namespace gepfit {
@@ -198,17 +199,13 @@ int run_extended(const run_settings& settings,
   const std::clock_t cpu_start = std::clock();
   install_interrupt_handlers();
 
-  std::vector<const double*> columns;
-  for (const auto& column : data.columns) columns.push_back(column.data());
-  const std::string terminals = make_terminals(data.nvars);
-  const pass_data view{terminals.c_str(), columns.data(), data.target.data(),
-                       data.nrows, data.nvars};
+  const pass_view view(data);
   search_result result;
   {
     const bool tty = settings.progress && isatty(fileno(stderr));
     extended_console console(search, data.nvars, settings.verbose, out,
                              tty ? stderr : nullptr);
-    result = extended_search(search, view, console);
+    result = extended_search(search, view.get(), console);
   }
   print_outcome(result, search, data.nvars, out);
   const double cpu_seconds =

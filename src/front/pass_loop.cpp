@@ -15,6 +15,7 @@
 #include "expr/limits.h"
 #include "front/console_report.h"
 #include "front/exit_status.h"
+#include "front/pass_view.h"
 #include "front/progress_line.h"
 #include "front/run_record.h"
 #include "keychain/append_variable.h"
@@ -52,27 +53,6 @@ bool run_fits_in_memory(const run_settings& s, const dataset& data) {
   size.threads = s.threads;
   return memory_suffices(run_memory_bytes(size));
 }
-
-// What a pass reads of the dataset: its columns in place, through a list
-// of pointers to them, and the letters that name them. Valid while the
-// dataset is unchanged.
-class pass_view {
- public:
-  explicit pass_view(const dataset& data)
-      : data_(data), terminals_(make_terminals(data.nvars)) {
-    for (const auto& column : data.columns) columns_.push_back(column.data());
-  }
-
-  pass_data get() const {
-    return {terminals_.c_str(), columns_.data(), data_.target.data(),
-            data_.nrows, data_.nvars};
-  }
-
- private:
-  const dataset& data_;
-  std::string terminals_;
-  std::vector<const double*> columns_;
-};
 
 // How the loop of passes ended.
 struct loop_outcome {
