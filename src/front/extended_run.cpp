@@ -16,6 +16,7 @@
 #include "front/exit_status.h"
 #include "front/pass_view.h"
 #include "front/run_record.h"
+#include "front/terminal_line.h"
 
 namespace gepfit {
 namespace {
@@ -54,13 +55,13 @@ class extended_console : public search_reporter {
  public:
   extended_console(const search_settings& s, int nvars, int verbose,
                    std::FILE* out, std::FILE* terminal)
-      : s_(s), nvars_(nvars), verbose_(verbose), out_(out),
-        terminal_(terminal) {}
-  ~extended_console() override { erase(); }
+      : s_(s), nvars_(nvars), verbose_(verbose), out_(out) {
+    if (terminal != nullptr) line_.emplace(terminal);
+  }
 
   void improved(const found_model& m) override {
     if (verbose_ < 1) return;
-    erase();
+    if (line_) line_->erase();
     std::fprintf(out_, "Generation %ld: R-square = %.15f, size %d: %s\n",
                  m.generation, m.model.rsquare, m.size,
                  formula(m, s_, nvars_).c_str());
@@ -69,9 +70,8 @@ class extended_console : public search_reporter {
 
   void progressed(long generation,
                   const std::vector<double>& island_best) override {
-    if (terminal_ == nullptr) return;
-    const auto now = clock::now();
-    if (now - last_draw_ < std::chrono::milliseconds(100)) return;
+    const auto now = terminal_line::clock::now();
+    if (!line_ || !line_->due(now)) return;
     double best = island_best.front();
     std::string islands;
     for (double r : island_best) {
@@ -83,33 +83,23 @@ class extended_console : public search_reporter {
     // Out of the generations every pass may run, when they are limited.
     const std::string limit =
         s_.max_iter < 0 ? "" : "/" + std::to_string(s_.max_iter * s_.npass);
-    std::fprintf(terminal_,
-                 "\rgeneration %ld%s  best R-square %.6f  islands%s  "
-                 "%.1f s\033[K",
-                 generation, limit.c_str(), best, islands.c_str(),
-                 std::chrono::duration<double>(now - start_).count());
-    std::fflush(terminal_);
-    last_draw_ = now;
-    drawn_ = true;
-  }
-
-  void erase() {
-    if (!drawn_) return;
-    std::fputs("\r\033[K", terminal_);
-    std::fflush(terminal_);
-    drawn_ = false;
+    char head[96];
+    std::snprintf(head, sizeof head,
+                  "generation %ld%s  best R-square %.6f  islands", generation,
+                  limit.c_str(), best);
+    char tail[32];
+    std::snprintf(tail, sizeof tail, "  %.1f s",
+                  std::chrono::duration<double>(now - start_).count());
+    line_->draw(head + islands + tail, now);
   }
 
  private:
-  using clock = std::chrono::steady_clock;
   const search_settings& s_;
   int nvars_;
   int verbose_;
   std::FILE* out_;
-  std::FILE* terminal_;
-  clock::time_point start_ = clock::now();
-  clock::time_point last_draw_ = start_;
-  bool drawn_ = false;
+  std::optional<terminal_line> line_;  // on a terminal only
+  terminal_line::clock::time_point start_ = terminal_line::clock::now();
 };
 
 run_end end_of(search_end end) {

@@ -5,8 +5,6 @@
 namespace gepfit {
 namespace {
 
-constexpr std::chrono::milliseconds k_redraw_interval{100};
-
 double seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
@@ -14,38 +12,38 @@ double seconds(std::chrono::steady_clock::duration d) {
 }  // namespace
 
 progress_line::progress_line(pass_reporter& report, std::FILE* terminal)
-    : report_(report), terminal_(terminal) {}
+    : report_(report), line_(terminal) {}
 
 void progress_line::pass_started(const pass_settings& settings, int nvars) {
   ++pass_;
   max_iter_ = settings.max_iter;
   pass_start_ = clock::now();
-  last_draw_ = pass_start_;
+  line_.wait(pass_start_);
   report_.pass_started(settings, nvars);
 }
 
 void progress_line::decode_failed(const karva_shortfall& shortfall) {
-  erase();
+  line_.erase();
   report_.decode_failed(shortfall);
 }
 
 void progress_line::improved(const pass_settings& settings,
                              const pass_improvement& improvement) {
-  erase();
+  line_.erase();
   report_.improved(settings, improvement);
 }
 
 void progress_line::generation_scored(int generation, double best) {
   report_.generation_scored(generation, best);
   const clock::time_point now = clock::now();
-  if (now - last_draw_ >= k_redraw_interval) draw(generation, best, now);
+  if (line_.due(now)) draw(generation, best, now);
 }
 
 void progress_line::pass_ended(const pass_settings& settings,
                                bool converged,
                                int generation,
                                double rsquare) {
-  erase();
+  line_.erase();
   report_.pass_ended(settings, converged, generation, rsquare);
 }
 
@@ -54,22 +52,13 @@ void progress_line::draw(int generation,
                          clock::time_point now) {
   const double pass_seconds = seconds(now - pass_start_);
   const double rate = pass_seconds > 0 ? (generation + 1) / pass_seconds : 0;
-  // \r returns to the line's start, ESC [K clears what a longer line left.
-  std::fprintf(terminal_,
-               "\rpass %d  generation %d/%ld  best R-square %.6f  %.0f gen/s  "
-               "%.1f s\033[K",
-               pass_, generation, max_iter_, best, rate,
-               seconds(now - run_start_));
-  std::fflush(terminal_);
-  last_draw_ = now;
-  drawn_ = true;
-}
-
-void progress_line::erase() {
-  if (!drawn_) return;
-  std::fputs("\r\033[K", terminal_);
-  std::fflush(terminal_);
-  drawn_ = false;
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "pass %d  generation %d/%ld  best R-square %.6f  %.0f gen/s  "
+                "%.1f s",
+                pass_, generation, max_iter_, best, rate,
+                seconds(now - run_start_));
+  line_.draw(text, now);
 }
 
 }  // namespace gepfit

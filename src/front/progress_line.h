@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "evolve/pass_reporter.h"
+#include "front/terminal_line.h"
 
 namespace gepfit {
 
@@ -16,7 +17,6 @@ namespace gepfit {
 class progress_line : public pass_reporter {
  public:
   progress_line(pass_reporter& report, std::FILE* terminal);
-  ~progress_line() override { erase(); }
   progress_line(const progress_line&) = delete;
   progress_line& operator=(const progress_line&) = delete;
 
@@ -31,19 +31,16 @@ class progress_line : public pass_reporter {
                   double rsquare) override;
 
  private:
-  using clock = std::chrono::steady_clock;
+  using clock = terminal_line::clock;
 
   void draw(int generation, double best, clock::time_point now);
-  void erase();
 
   pass_reporter& report_;
-  std::FILE* terminal_;
+  terminal_line line_;
   clock::time_point run_start_ = clock::now();
   clock::time_point pass_start_;
-  clock::time_point last_draw_;
   int pass_ = -1;
   long max_iter_ = 0;
-  bool drawn_ = false;
 };
 
 }  // namespace gepfit
