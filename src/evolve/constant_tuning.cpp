@@ -4,9 +4,9 @@
 #include <gsl/gsl_multifit_nlinear.h>
 #include <gsl/gsl_vector.h>
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
-#include <vector>
+#include <new>
 
 #include "expr/linear_model.h"
 #include "expr/reading_frame.h"
@@ -21,9 +21,7 @@ struct tuning_problem {
   int i;
   std::vector<double*> numbers;  // the numbers the expressed constants read
   multigene_evaluator* evaluator;
-  const combination_target* target;
-  combination_scratch* scratch;
-  std::vector<double> coefficients;
+  double* coefficients;
 };
 
 // The residuals y - model for the numbers in `x`; a model that is not
@@ -34,10 +32,11 @@ int residuals(const gsl_vector* x, void* data, gsl_vector* f) {
     *p.numbers[k] = gsl_vector_get(x, k);
   }
   const int genes = p.pool->layout->genes;
+  const combination_target& target = p.evaluator->target();
   const double* const* values = p.evaluator->evaluate_genes(*p.pool, p.i);
-  const double error = linear_combination(values, genes, *p.target,
-                                          *p.scratch, p.coefficients.data());
-  const int n = p.target->nrows;
+  const double error = linear_combination(
+      values, genes, target, p.evaluator->fit_scratch(), p.coefficients);
+  const int n = target.nrows;
   for (int r = 0; r < n; ++r) {
     double model = p.coefficients[0];
     for (int g = 0; g < genes; ++g) {
@@ -45,7 +44,7 @@ int residuals(const gsl_vector* x, void* data, gsl_vector* f) {
         model = model + p.coefficients[g + 1] * values[g][r];
       }
     }
-    const double e = p.target->y[r] - model;
+    const double e = target.y[r] - model;
     gsl_vector_set(f, r, std::isnan(error) || !std::isfinite(e) ? 1e150 : e);
   }
   return GSL_SUCCESS;
@@ -79,24 +78,54 @@ struct workspace_free {
   }
 };
 
+// The most distinct numbers a chromosome reads: per gene, no more than it
+// has nor than its tail has terminals.
+int most_parameters(const multigene_layout& l) {
+  return l.genes * std::min(l.constants, l.tail());
+}
+
 }  // namespace
 
-bool tune_constants(genome_pool& pool,
-                    int i,
-                    int steps,
-                    multigene_evaluator& evaluator) {
-  const combination_target& target = evaluator.target();
-  tuning_problem problem{&pool, i, read_numbers(pool, i), &evaluator,
-                         &target, &evaluator.fit_scratch(), {}};
+// The solver's workspace for `parameters` unknowns.
+struct constant_tuner::solver {
+  std::unique_ptr<gsl_multifit_nlinear_workspace, workspace_free> workspace;
+  std::size_t parameters = 0;
+  std::size_t rows = 0;
+};
+
+constant_tuner::constant_tuner(const multigene_layout& layout,
+                               const tuning_sample& sample)
+    : layout_(layout),
+      evaluator_(layout, sample.data(), sample.target()),
+      coefficients_(static_cast<std::size_t>(layout.genes) + 1),
+      solver_(std::make_unique<solver>()) {}
+
+constant_tuner::~constant_tuner() = default;
+
+std::size_t constant_tuner::workspace_rows() const { return solver_->rows; }
+
+double constant_tuner::bytes(const multigene_layout& layout, int sample_rows) {
+  const double n = sample_rows;
+  const double p = most_parameters(layout);
+  // The evaluator: the genes' values, the constants' columns, zeros, the
+  // fit's centred columns and a block of slots. The solver: the Jacobian
+  // and its factorisation, and a few vectors of each length.
+  const double columns = 2.0 * layout.genes + layout.tail() + 1;
+  const double evaluator = 8.0 * columns * n +
+                           8.0 * 256 * (2.0 * layout.head + 1) +
+                           8.0 * (layout.nvars + layout.tail());
+  const double solver = 8.0 * (3 * n * p + 10 * n + 2 * p * p + 20 * p) + 4096;
+  return evaluator + solver;
+}
+
+bool constant_tuner::tune(genome_pool& pool, int i, int steps) {
+  tuning_problem problem{&pool, i, read_numbers(pool, i), &evaluator_,
+                         coefficients_.data()};
   const std::size_t p = problem.numbers.size();
-  const auto n = static_cast<std::size_t>(target.nrows);
+  const auto n = static_cast<std::size_t>(evaluator_.target().nrows);
   if (p == 0 || n < p || steps <= 0) return false;
-  problem.coefficients.resize(static_cast<std::size_t>(pool.layout->genes) + 1);
-  const std::vector<double> start = [&] {
-    std::vector<double> v;
-    for (double* number : problem.numbers) v.push_back(*number);
-    return v;
-  }();
+  std::vector<double> start;
+  for (double* number : problem.numbers) start.push_back(*number);
 
   gsl_multifit_nlinear_fdf fdf{};
   fdf.f = residuals;
@@ -105,18 +134,26 @@ bool tune_constants(genome_pool& pool,
   fdf.params = &problem;
   gsl_multifit_nlinear_parameters parameters =
       gsl_multifit_nlinear_default_parameters();
-  const std::unique_ptr<gsl_multifit_nlinear_workspace, workspace_free> w(
-      gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parameters, n,
-                                 p));
+  if (solver_->workspace == nullptr || solver_->parameters != p) {
+    solver_->workspace.reset();
+    solver_->rows = 0;
+    solver_->workspace.reset(gsl_multifit_nlinear_alloc(
+        gsl_multifit_nlinear_trust, &parameters, n, p));
+    // GSL's handler is off: a failed allocation only returns null.
+    if (solver_->workspace == nullptr) throw std::bad_alloc();
+    solver_->parameters = p;
+    solver_->rows = n;
+  }
+  gsl_multifit_nlinear_workspace* const w = solver_->workspace.get();
   gsl_vector_const_view x0 = gsl_vector_const_view_array(start.data(), p);
   // A failed step leaves the best point the solver reached, and the caller
   // keeps the result only when it scores better.
   int info = 0;
-  if (gsl_multifit_nlinear_init(&x0.vector, &fdf, w.get()) == GSL_SUCCESS) {
+  if (gsl_multifit_nlinear_init(&x0.vector, &fdf, w) == GSL_SUCCESS) {
     gsl_multifit_nlinear_driver(static_cast<std::size_t>(steps), 1e-12, 1e-12,
-                                0.0, nullptr, nullptr, &info, w.get());
+                                0.0, nullptr, nullptr, &info, w);
   }
-  const gsl_vector* x = gsl_multifit_nlinear_position(w.get());
+  const gsl_vector* x = gsl_multifit_nlinear_position(w);
   for (std::size_t k = 0; k < p; ++k) {
     const double v = gsl_vector_get(x, k);
     *problem.numbers[k] = std::isfinite(v) ? v : start[k];

@@ -1,31 +1,34 @@
 #include "evolve/extended_search.h"
 
-#include <gsl/gsl_errno.h>
 #include <omp.h>
 
 #include <algorithm>
-#include <cassert>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <memory>
 
+#include "evolve/constant_tuning.h"
+#include "evolve/gsl_error_guard.h"
 #include "evolve/interrupt.h"
 #include "evolve/island.h"
 #include "evolve/linear_combination.h"
 #include "evolve/multigene_eval.h"
+#include "evolve/pareto_front.h"
+#include "evolve/search_settings_check.h"
 #include "evolve/thread_team.h"
+#include "evolve/tuning_sample.h"
 
 namespace gepfit {
 namespace {
 
-constexpr std::size_t k_front_size = 10;
-
 // The seed of island k's stream: the run's seed and k, mixed (SplitMix64's
 // finaliser) so that neighbouring seeds give unrelated streams.
 std::uint32_t island_seed(int seed, int k) {
-  std::uint64_t z = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed))
-                     << 32) +
-                    static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull;
+  std::uint64_t z =
+      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) << 32) +
+      static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return static_cast<std::uint32_t>(z ^ (z >> 31));
@@ -37,49 +40,13 @@ double key_of(const found_model& m, double parsimony) {
              : selection_key(m.error, m.size, parsimony);
 }
 
-// The islands' models that no other beats in both size and accuracy,
-// smallest first; at most k_front_size of them.
-std::vector<found_model> pareto_front(const std::vector<island>& islands) {
-  std::vector<found_model> front;
-  const std::size_t sizes = islands.front().by_size().size();
-  double best_error = std::numeric_limits<double>::infinity();
-  for (std::size_t s = 0; s < sizes; ++s) {
-    const found_model* pick = nullptr;
-    for (const island& isle : islands) {
-      const found_model& m = isle.by_size()[s];
-      if (m.model.coefficients.empty()) continue;
-      if (pick == nullptr || m.error < pick->error) {
-        pick = &m;
-      }
-    }
-    if (pick == nullptr) continue;
-    // Below the rounding floor accuracies tie, and the smaller model stands.
-    const double error = selection_key(pick->error, 0, 0);
-    if (error < best_error) {
-      best_error = error;
-      front.push_back(*pick);
-    }
-  }
-  if (front.size() <= k_front_size) return front;
-  // Too many: keep the smallest and the most accurate, and between them
-  // the members that gain the most accuracy (by ratio) over the one
-  // before them.
-  std::vector<std::pair<double, std::size_t>> gains;
-  for (std::size_t k = 1; k + 1 < front.size(); ++k) {
-    const double before = selection_key(front[k - 1].error, 0, 0);
-    const double after = selection_key(front[k].error, 0, 0);
-    gains.emplace_back(before / after, k);
-  }
-  std::stable_sort(gains.begin(), gains.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<std::size_t> keep{0, front.size() - 1};
-  for (std::size_t k = 0; k + 2 < k_front_size; ++k) {
-    keep.push_back(gains[k].second);
-  }
-  std::sort(keep.begin(), keep.end());
-  std::vector<found_model> kept;
-  for (std::size_t k : keep) kept.push_back(std::move(front[k]));
-  return kept;
+// Whether `m`, of a smaller key, is also another model to show than `kept`:
+// smaller, or of a higher R-square to the 15 decimals that tell R-squares
+// apart at all near 1. One of the same size and R-square is no news.
+bool shows_better(const found_model& m, const found_model& kept) {
+  if (kept.model.coefficients.empty() || m.size < kept.size) return true;
+  return std::round(m.model.rsquare * 1e15) >
+         std::round(kept.model.rsquare * 1e15);
 }
 
 multigene_layout layout_for(const search_settings& s, int nvars) {
@@ -92,6 +59,19 @@ multigene_layout layout_for(const search_settings& s, int nvars) {
   layout.functions2 = s.functions2;
   return layout;
 }
+
+// What one thread works with: its evaluator of every row and its constant
+// tuner of the sample.
+struct thread_tools {
+  thread_tools(const multigene_layout& layout,
+               const pass_data& data,
+               const combination_target& target,
+               const tuning_sample& sample)
+      : evaluator(layout, data, target), tuner(layout, sample) {}
+
+  multigene_evaluator evaluator;
+  constant_tuner tuner;
+};
 
 // One run of the extended search: the islands, the best model so far, and
 // the best chromosome, which a new pass hands to its first island.
@@ -110,15 +90,26 @@ class search_run {
 
   pass_end run_pass(int pass);
   // Restarts the islands marked in `restart` (the first of a later pass
-  // receives the champion), then evolves each for `epoch` generations and
-  // tunes its front's constants, the islands side by side on the threads.
-  void evolve_islands(int pass, long epoch, const std::vector<char>& restart);
+  // receives the champion), hands each the migrant waiting for it, then
+  // evolves each for `epoch` generations and tunes its front's constants,
+  // the islands side by side on the threads. Returns the generations that
+  // every island ran: fewer than `epoch` after a stop.
+  long evolve_islands(int pass, long epoch, const std::vector<char>& restart);
+  // Island k's share of evolve_islands, on the calling thread; returns the
+  // generations it ran.
+  long evolve_island(int k,
+                     int pass,
+                     long epoch,
+                     bool restart,
+                     const std::atomic<bool>& failed);
   // Reports the islands' improvements in generation order, island by
   // island on a tie, that beat the best so far, and keeps the champion.
   void gather();
-  // Each island's best goes to the next island, round the ring.
+  // Each island's best is to go to the next island, round the ring, at
+  // the start of the next epoch (after a restart, so that it stays).
   void migrate();
   bool reached() const;
+  bool stop_requested() const;
   std::vector<double> island_bests() const;
 
   const search_settings& s_;
@@ -126,8 +117,9 @@ class search_run {
   const multigene_layout layout_;
   const std::size_t stride_;  // coefficients per chromosome
   const combination_target target_;
+  const tuning_sample sample_;
   const int team_;
-  std::vector<std::unique_ptr<multigene_evaluator>> evaluators_;
+  std::vector<std::unique_ptr<thread_tools>> tools_;
   std::vector<island> islands_;
   search_result result_;
   double best_key_ = std::numeric_limits<double>::infinity();
@@ -135,6 +127,11 @@ class search_run {
   multigene_score champion_score_;
   std::vector<double> champion_coefficients_;
   bool have_champion_ = false;
+  // The migrants on their way: island k's best, for island k + 1.
+  genome_pool migrants_;
+  std::vector<multigene_score> migrant_scores_;
+  std::vector<double> migrant_coefficients_;
+  bool have_migrants_ = false;
   long generation_ = 0;
   long polish_until_ = -1;  // set once the target is met
 };
@@ -147,12 +144,16 @@ search_run::search_run(const search_settings& s,
       layout_(layout_for(s, data.nvars)),
       stride_(static_cast<std::size_t>(s.genes) + 1),
       target_(make_combination_target(data.target, data.nrows)),
+      sample_(data, island_seed(s.seed, -1)),
       team_(thread_team_size(s.threads, s.islands)),
       champion_(layout_, 1),
-      champion_coefficients_(stride_) {
+      champion_coefficients_(stride_),
+      migrants_(layout_, s.islands),
+      migrant_scores_(static_cast<std::size_t>(s.islands)),
+      migrant_coefficients_(static_cast<std::size_t>(s.islands) * stride_) {
   for (int t = 0; t < team_; ++t) {
-    evaluators_.push_back(
-        std::make_unique<multigene_evaluator>(layout_, data, target_));
+    tools_.push_back(
+        std::make_unique<thread_tools>(layout_, data, target_, sample_));
   }
   islands_.reserve(static_cast<std::size_t>(s.islands));
   for (int k = 0; k < s.islands; ++k) {
@@ -163,6 +164,11 @@ search_run::search_run(const search_settings& s,
 bool search_run::reached() const {
   return !result_.best.model.coefficients.empty() &&
          result_.best.model.rsquare > s_.r2_target;
+}
+
+bool search_run::stop_requested() const {
+  return s_.stop != nullptr ? s_.stop->load(std::memory_order_relaxed)
+                            : interrupt_requested();
 }
 
 std::vector<double> search_run::island_bests() const {
@@ -176,7 +182,8 @@ std::vector<double> search_run::island_bests() const {
 void search_run::gather() {
   std::vector<found_model> found;
   for (island& isle : islands_) {
-    for (found_model& m : isle.take_improvements()) found.push_back(std::move(m));
+    for (found_model& m : isle.take_improvements())
+      found.push_back(std::move(m));
   }
   std::stable_sort(found.begin(), found.end(),
                    [](const found_model& a, const found_model& b) {
@@ -188,9 +195,13 @@ void search_run::gather() {
     // Once a model meets the target, a smaller one that does not is no
     // improvement, however its size weighs.
     if (reached() && !(m.model.rsquare > s_.r2_target)) continue;
+    if (!shows_better(m, result_.best)) continue;
     best_key_ = key;
     result_.best = std::move(m);
     report_.improved(result_.best);
+    if (result_.target_generation < 0 && reached()) {
+      result_.target_generation = result_.best.generation;
+    }
   }
   for (const island& isle : islands_) {
     const int b = isle.best();
@@ -205,51 +216,78 @@ void search_run::gather() {
 void search_run::migrate() {
   const int n = static_cast<int>(islands_.size());
   if (n < 2) return;
-  // Every island's best is taken before any island receives one.
-  genome_pool migrants(layout_, n);
-  std::vector<multigene_score> scores;
-  std::vector<double> coefficients;
   for (int k = 0; k < n; ++k) {
     const island& isle = islands_[k];
     const int b = isle.best();
-    migrants.copy_from(isle.chromosomes(), b, k);
-    scores.push_back(isle.score(b));
-    coefficients.insert(coefficients.end(), isle.coefficients(b),
-                        isle.coefficients(b) + stride_);
+    migrants_.copy_from(isle.chromosomes(), b, k);
+    migrant_scores_[k] = isle.score(b);
+    std::copy_n(isle.coefficients(b), stride_,
+                migrant_coefficients_.data() + k * stride_);
   }
-  for (int k = 0; k < n; ++k) {
-    islands_[(k + 1) % n].receive(migrants, k, scores[k],
-                                  coefficients.data() + k * stride_);
-  }
+  have_migrants_ = true;
 }
 
-void search_run::evolve_islands(int pass,
-                                long epoch,
-                                const std::vector<char>& restart) {
+long search_run::evolve_island(int k,
+                               int pass,
+                               long epoch,
+                               bool restart,
+                               const std::atomic<bool>& failed) {
   const long start = generation_;
   const int n = static_cast<int>(islands_.size());
+  thread_tools& tools = *tools_[omp_get_thread_num()];
+  island& isle = islands_[k];
+  if (s_.epoch_hook) s_.epoch_hook(k, start);
+  if (restart) {
+    isle.restart(tools.evaluator, start);
+    if (pass > 0 && k == 0 && have_champion_) {
+      isle.receive(champion_, 0, champion_score_,
+                   champion_coefficients_.data());
+    }
+  }
+  if (have_migrants_) {
+    const int from = (k + n - 1) % n;
+    isle.receive(migrants_, from, migrant_scores_[from],
+                 migrant_coefficients_.data() + from * stride_);
+  }
+  long ran = 0;
+  while (ran < epoch && !stop_requested() &&
+         !failed.load(std::memory_order_relaxed)) {
+    isle.step(tools.evaluator, start + ran + 1);
+    ++ran;
+  }
   const bool tune = s_.constants > 0 && s_.tune_steps > 0 && epoch > 0;
-  // An island's work depends on nothing but the island (the evaluator's
+  if (tune && ran == epoch) {
+    isle.tune_front(tools.evaluator, tools.tuner, s_.tune_steps, s_.tune_count,
+                    start + epoch);
+  }
+  return ran;
+}
+
+long search_run::evolve_islands(int pass,
+                                long epoch,
+                                const std::vector<char>& restart) {
+  const int n = static_cast<int>(islands_.size());
+  std::vector<long> ran(static_cast<std::size_t>(n), 0);
+  // No exception may leave the parallel region: each island's is kept,
+  // the others are told to stop, and the first island's is thrown after.
+  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(n));
+  std::atomic<bool> failed{false};
+  // An island's work depends on nothing but the island (the tools'
   // memory is scratch), so any thread may take any island.
 #pragma omp parallel for schedule(dynamic, 1) num_threads(team_)
   for (int k = 0; k < n; ++k) {
-    multigene_evaluator& evaluator = *evaluators_[omp_get_thread_num()];
-    island& isle = islands_[k];
-    if (restart[k]) {
-      isle.restart(evaluator, start);
-      if (pass > 0 && k == 0 && have_champion_) {
-        isle.receive(champion_, 0, champion_score_,
-                     champion_coefficients_.data());
-      }
-    }
-    long e = 1;
-    for (; e <= epoch && !interrupt_requested(); ++e) {
-      isle.step(evaluator, start + e);
-    }
-    if (tune && e > epoch) {
-      isle.tune_front(evaluator, s_.tune_steps, s_.tune_count, start + epoch);
+    try {
+      ran[k] = evolve_island(k, pass, epoch, restart[k] != 0, failed);
+    } catch (...) {
+      errors[k] = std::current_exception();
+      failed.store(true, std::memory_order_relaxed);
     }
   }
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+  have_migrants_ = false;
+  return *std::min_element(ran.begin(), ran.end());
 }
 
 search_run::pass_end search_run::run_pass(int pass) {
@@ -259,16 +297,15 @@ search_run::pass_end search_run::run_pass(int pass) {
   for (long epoch = 0;; epoch = s_.migration_interval) {
     const long done = generation_ - pass_start;
     if (s_.max_iter >= 0) epoch = std::min(epoch, s_.max_iter - done);
-    evolve_islands(pass, epoch, restart);
+    generation_ += evolve_islands(pass, epoch, restart);
     std::fill(restart.begin(), restart.end(), 0);
-    generation_ += epoch;
     gather();
     report_.progressed(generation_, island_bests());
     if (reached()) {
       if (polish_until_ < 0) polish_until_ = generation_ + s_.polish;
       if (generation_ >= polish_until_) return pass_end::target;
     }
-    if (interrupt_requested()) return pass_end::interrupted;
+    if (stop_requested()) return pass_end::interrupted;
     if (s_.max_iter >= 0 && generation_ - pass_start >= s_.max_iter) {
       return reached() ? pass_end::target : pass_end::limit;
     }
@@ -286,10 +323,7 @@ search_run::pass_end search_run::run_pass(int pass) {
 }
 
 search_result search_run::run() {
-  // The constant tuning's solver reports singular steps through GSL's
-  // handler, which would abort; its return codes say enough.
-  gsl_error_handler_t* const gsl_handler = gsl_set_error_handler_off();
-  omp_set_dynamic(0);
+  const gsl_error_guard gsl_errors;
   result_.end = search_end::generation_limit;
   for (int pass = 0; pass < s_.npass; ++pass) {
     const pass_end end = run_pass(pass);
@@ -305,39 +339,19 @@ search_result search_run::run() {
     result_.end = end == pass_end::stagnated ? search_end::stagnated
                                              : search_end::generation_limit;
   }
-  gsl_set_error_handler(gsl_handler);
   result_.generations = generation_;
-  result_.front = pareto_front(islands_);
+  std::vector<const std::vector<found_model>*> by_size;
+  for (const island& isle : islands_) by_size.push_back(&isle.by_size());
+  result_.front = pareto_front(by_size, result_.best);
   return std::move(result_);
 }
 
 }  // namespace
 
-double extended_search_bytes(const search_settings& s, int nvars, int nrows) {
-  const double genes = s.genes;
-  const double gene_bytes = 3.0 * s.head + 2;
-  const double chromosome =
-      genes * gene_bytes + 8.0 * genes * s.constants +  // symbols, numbers
-      8.0 * (genes + 1) + 64;                            // coefficients, score
-  // A remembered model: its signature, score and coefficients, and the
-  // hash table's own share.
-  const double memo_entry =
-      genes * (1 + gene_bytes + 8.0 * (s.head + 1)) + 8.0 * (genes + 1) + 160;
-  const double islands = s.islands;
-  // Per thread: the genes' values, the constants' columns, zeros, the
-  // centred columns of the fit, a block of slots and the input pointers.
-  const double columns = 2 * genes + (s.head + 1) + 1;
-  const double threads = std::min(s.threads, s.islands);
-  return islands * (2.0 * s.popsize * chromosome +
-                    static_cast<double>(k_memo_capacity) * memo_entry) +
-         threads * (8.0 * columns * nrows + 8.0 * 256 * (2.0 * s.head + 1) +
-                    8.0 * (nvars + s.head + 1));
-}
-
 search_result extended_search(const search_settings& s,
                               const pass_data& data,
                               search_reporter& report) {
-  assert(s.genes >= 1 && s.genes <= k_max_combined);
+  check_search_settings(s, data);
   search_run search(s, data, report);
   return search.run();
 }

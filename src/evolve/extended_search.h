@@ -1,6 +1,8 @@
 #ifndef GEPFIT_EVOLVE_EXTENDED_SEARCH_H_
 #define GEPFIT_EVOLVE_EXTENDED_SEARCH_H_
 
+#include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,20 +16,20 @@ namespace gepfit {
 // The settings of the extended search. Every default is the recommended
 // one.
 struct search_settings {
-  int genes = 6;        // per chromosome, 1 to k_max_combined
-  int head = 6;         // symbols of each gene's head
-  int constants = 10;   // numbers per gene; 0 turns constants off
-  int islands = 4;      // evolved side by side; never tied to the threads
-  int popsize = 200;    // per island
+  int genes = 6;         // per chromosome, 1 to k_max_combined
+  int head = 6;          // symbols of each gene's head
+  int constants = 10;    // numbers per gene; 0 turns constants off
+  int islands = 4;       // evolved side by side; never tied to the threads
+  int popsize = 200;     // per island
   long max_iter = 2000;  // generations per pass; negative: no limit
-  int npass = 1;        // passes: each starts every island afresh
+  int npass = 1;         // passes: each starts every island afresh
   double r2_target = 0.99999;
   int threads = 1;
   int seed = 8888;
   int migration_interval = 20;  // generations between migrations
   int tournament = 4;
-  int restart_after = 300;      // generations an island may stagnate
-  double parsimony = 0.03;      // weight of a model's size on its error
+  int restart_after = 300;  // generations an island may stagnate
+  double parsimony = 0.03;  // weight of a model's size on its error
   // Once the best model beats the target, the search goes on for this many
   // generations, so that a smaller or more accurate one can take its place.
   int polish = 200;
@@ -45,6 +47,13 @@ struct search_settings {
   std::string functions1 = k_default_functions1;
   std::string functions2 = k_default_functions2;
   variation_rates rates;
+  // A request to stop, read as the process's interrupt is when null: the
+  // islands end their epoch early and the search ends as interrupted.
+  const std::atomic<bool>* stop = nullptr;
+  // Called on an island's thread before each of its epochs with the
+  // island's index and the epoch's first generation; it may throw, and the
+  // search then throws the first island's exception. For tests.
+  std::function<void(int island, long generation)> epoch_hook;
 };
 
 // A model the search found, with its size.
@@ -76,8 +85,14 @@ enum class search_end {
 
 struct search_result {
   search_end end = search_end::generation_limit;
-  long generations = 0;  // the generations of the islands, each counted once
+  // The generations every island ran, each counted once; after a stop some
+  // islands may have run a few more.
+  long generations = 0;
   found_model best;
+  // When the model the search kept first beat the R-square target (a
+  // smaller or more accurate one may have taken its place since); -1 when
+  // none did.
+  long target_generation = -1;
   // The models no other beats in both size and 1 - R-square, smallest
   // first: at most ten of them (when there are more, the smallest, the most
   // accurate and those that gain most over the member before them).
@@ -85,14 +100,18 @@ struct search_result {
 };
 
 // The bytes the search holds besides the data: each island's two
-// generations with their scores and remembered models, and each thread's
-// working memory, several columns of the data's length.
+// generations with their scores and remembered models, each thread's
+// working memory, several columns of the data's length, and its constant
+// tuning's, on a sample of at most k_tuning_rows rows.
 double extended_search_bytes(const search_settings& settings,
                              int nvars,
                              int nrows);
 
 // Runs the extended search of `data`'s target on its inputs. One seed gives
-// one result whatever settings.threads is.
+// one result whatever settings.threads is. Throws std::invalid_argument for
+// settings it cannot run (such as a function set holding the constant
+// symbol with no constants to read) and std::bad_alloc when memory runs
+// out, on whichever thread.
 search_result extended_search(const search_settings& settings,
                               const pass_data& data,
                               search_reporter& report);

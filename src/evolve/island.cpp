@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "evolve/constant_tuning.h"
-
 namespace gepfit {
 
 island::island(const search_settings& settings,
@@ -21,14 +19,15 @@ island::island(const search_settings& settings,
       coefficients_(scores_.size() * (layout.genes + 1)),
       next_coefficients_(coefficients_.size()),
       changed_(scores_.size(), 1),
-      memo_(layout, k_memo_capacity),
+      memo_(layout, memo_capacity(settings.popsize)),
       trial_(layout, 1),
       trial_coefficients_(static_cast<std::size_t>(layout.genes) + 1),
-      by_size_(static_cast<std::size_t>(layout.genes * layout.gene_symbols() +
-                                        1)) {}
+      by_size_(
+          static_cast<std::size_t>(layout.genes * layout.gene_symbols() + 1)) {}
 
 const double* island::coefficients(int i) const {
-  return coefficients_.data() + static_cast<std::size_t>(i) * (layout_.genes + 1);
+  return coefficients_.data() +
+         static_cast<std::size_t>(i) * (layout_.genes + 1);
 }
 
 found_model island::model_of(int i, long generation) const {
@@ -59,8 +58,8 @@ void island::rescore(multigene_evaluator& evaluator, long generation) {
       std::copy(seen->coefficients.begin(), seen->coefficients.end(),
                 coefficients);
     } else {
-      scores_[i] = evaluator.score(current_, i, settings_.parsimony,
-                                   coefficients);
+      scores_[i] =
+          evaluator.score(current_, i, settings_.parsimony, coefficients);
       if (settings_.reuse_scores) memo_.remember(scores_[i], coefficients);
     }
     remember_size(i, generation);
@@ -90,6 +89,7 @@ void island::find_best(long generation) {
 }
 
 void island::tune_front(multigene_evaluator& evaluator,
+                        constant_tuner& tuner,
                         int steps,
                         int count,
                         long generation) {
@@ -113,10 +113,10 @@ void island::tune_front(multigene_evaluator& evaluator,
   for (int i : front) {
     if (tuned == count) break;
     trial_.copy_from(current_, i, 0);
-    if (!tune_constants(trial_, 0, steps, evaluator)) continue;
+    if (!tuner.tune(trial_, 0, steps)) continue;
     ++tuned;
-    const multigene_score s = evaluator.score(
-        trial_, 0, settings_.parsimony, trial_coefficients_.data());
+    const multigene_score s = evaluator.score(trial_, 0, settings_.parsimony,
+                                              trial_coefficients_.data());
     if (!(s.error < scores_[i].error)) continue;
     current_.copy_from(trial_, 0, i);
     scores_[i] = s;

@@ -4,16 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "evolve/constant_tuning.h"
 #include "evolve/extended_search.h"
-#include "evolve/multigene.h"
 #include "evolve/model_memo.h"
+#include "evolve/multigene.h"
 #include "evolve/multigene_eval.h"
 #include "evolve/random_stream.h"
 
 namespace gepfit {
-
-// Models an island remembers the scores of: a few generations' worth.
-constexpr std::size_t k_memo_capacity = 8192;
 
 // One population of the extended search with its own random stream. It
 // evolves by tournament selection, keeping its best unchanged, and
@@ -38,10 +36,12 @@ class island {
   // Tunes the constants of up to `count` chromosomes by up to `steps`
   // Levenberg-Marquardt iterations each: those that no other beats in both
   // size and accuracy, smallest first, as a small model whose constant is a
-  // little off may be the law. A chromosome tuned to a smaller error takes
-  // the place of what it was; the island's best improves at `generation`
-  // when one of them beats it.
+  // little off may be the law. The tuner fits a sample of the rows; what it
+  // gives is scored on every row by `evaluator`, and a chromosome tuned to
+  // a smaller error takes the place of what it was. The island's best
+  // improves at `generation` when one of them beats it.
   void tune_front(multigene_evaluator& evaluator,
+                  constant_tuner& tuner,
                   int steps,
                   int count,
                   long generation);
@@ -61,6 +61,8 @@ class island {
   const std::vector<found_model>& by_size() const { return by_size_; }
 
   found_model model_of(int i, long generation) const;
+
+  const model_memo& memo() const { return memo_; }
 
  private:
   void rescore(multigene_evaluator& evaluator, long generation);

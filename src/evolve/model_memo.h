@@ -17,6 +17,10 @@ namespace gepfit {
 // read the same numbers) score the same bits, so a child that differs
 // from a scored chromosome only where nothing is expressed costs a
 // look-up. Forgets everything when it holds `capacity` models.
+// The models an island's memo holds before it forgets: a few generations'
+// worth, a power of two.
+std::size_t memo_capacity(int popsize);
+
 class model_memo {
  public:
   model_memo(const multigene_layout& layout, std::size_t capacity);
@@ -31,6 +35,12 @@ class model_memo {
   const entry* find(const genome_pool& pool, int i);
   // Keeps the score of the model the last find() looked for.
   void remember(const multigene_score& score, const double* coefficients);
+
+  std::size_t capacity() const { return capacity_; }
+
+  // The most bytes a memo of `capacity` models of `layout` holds: each
+  // entry's signature, score and coefficients, and the hash table's share.
+  static double bytes(const multigene_layout& layout, std::size_t capacity);
 
  private:
   const multigene_layout& layout_;

@@ -123,7 +123,7 @@ void print_outcome(const search_result& r,
   switch (r.end) {
     case search_end::target_reached:
       std::fprintf(out, "R-square target reached at generation %ld.\n",
-                   r.best.generation);
+                   r.target_generation);
       break;
     case search_end::interrupted:
       std::fprintf(out, "Interrupted at generation %ld.\n", r.generations);

@@ -1,0 +1,47 @@
+#ifndef GEPFIT_EVOLVE_TUNING_SAMPLE_H_
+#define GEPFIT_EVOLVE_TUNING_SAMPLE_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "evolve/linear_combination.h"
+#include "evolve/pass_data.h"
+
+namespace gepfit {
+
+// The most rows the constant tuning fits on: its solver holds a Jacobian
+// of rows x constants, and a few thousand rows place a constant as well as
+// a million. What it finds is scored again on every row.
+constexpr int k_tuning_rows = 2000;
+
+// A fixed subset of the data's rows for the constant tuning, drawn once
+// from the seed (every row, in order, when there are no more than
+// `most`), copied with its target so that it is read like the data.
+class tuning_sample {
+ public:
+  tuning_sample(const pass_data& data,
+                std::uint32_t seed,
+                int most = k_tuning_rows);
+  tuning_sample(const tuning_sample&) = delete;
+  tuning_sample& operator=(const tuning_sample&) = delete;
+
+  const pass_data& data() const { return view_; }
+  const combination_target& target() const { return target_; }
+  // The rows of the data it holds, ascending.
+  const std::vector<int>& rows() const { return rows_; }
+
+  // The bytes it holds for `nvars` inputs and `nrows` rows of data.
+  static double bytes(int nvars, int nrows, int most = k_tuning_rows);
+
+ private:
+  std::vector<int> rows_;
+  std::vector<std::vector<double>> columns_;
+  std::vector<const double*> pointers_;
+  std::vector<double> y_;
+  pass_data view_;
+  combination_target target_;
+};
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_EVOLVE_TUNING_SAMPLE_H_
