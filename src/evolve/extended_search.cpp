@@ -23,16 +23,6 @@
 namespace gepfit {
 namespace {
 
-// The seed of island k's stream: the run's seed and k, mixed (SplitMix64's
-// finaliser) so that neighbouring seeds give unrelated streams.
-std::uint32_t island_seed(int seed, int k) {
-  std::uint64_t z =
-      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) << 32) +
-      static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return static_cast<std::uint32_t>(z ^ (z >> 31));
-}
 
 double key_of(const found_model& m, double parsimony) {
   return m.model.coefficients.empty()
@@ -144,7 +134,7 @@ search_run::search_run(const search_settings& s,
       layout_(layout_for(s, data.nvars)),
       stride_(static_cast<std::size_t>(s.genes) + 1),
       target_(make_combination_target(data.target, data.nrows)),
-      sample_(data, island_seed(s.seed, -1)),
+      sample_(data, island_random::for_island(s.seed, k_max_islands)),
       team_(thread_team_size(s.threads, s.islands)),
       champion_(layout_, 1),
       champion_coefficients_(stride_),
@@ -157,7 +147,7 @@ search_run::search_run(const search_settings& s,
   }
   islands_.reserve(static_cast<std::size_t>(s.islands));
   for (int k = 0; k < s.islands; ++k) {
-    islands_.emplace_back(s, layout_, island_seed(s.seed, k));
+    islands_.emplace_back(s, layout_, island_random::for_island(s.seed, k));
   }
 }
 

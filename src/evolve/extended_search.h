@@ -13,13 +13,17 @@
 
 namespace gepfit {
 
+// The most islands a search evolves; stream k_max_islands of the seed is
+// the constant tuning's sample, apart from every island's.
+constexpr int k_max_islands = 64;
+
 // The settings of the extended search. Every default is the recommended
 // one.
 struct search_settings {
   int genes = 6;         // per chromosome, 1 to k_max_combined
   int head = 6;          // symbols of each gene's head
   int constants = 10;    // numbers per gene; 0 turns constants off
-  int islands = 4;       // evolved side by side; never tied to the threads
+  int islands = 4;       // 1 to k_max_islands; never tied to the threads
   int popsize = 200;     // per island
   long max_iter = 2000;  // generations per pass; negative: no limit
   int npass = 1;         // passes: each starts every island afresh

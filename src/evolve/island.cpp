@@ -8,10 +8,10 @@ namespace gepfit {
 
 island::island(const search_settings& settings,
                const multigene_layout& layout,
-               std::uint32_t seed)
+               const island_random& rng)
     : settings_(settings),
       layout_(layout),
-      rng_(static_cast<int>(seed + 8887u)),  // a stream starting at `seed`
+      rng_(rng),
       current_(layout, settings.popsize),
       next_(layout, settings.popsize),
       scores_(static_cast<std::size_t>(settings.popsize)),

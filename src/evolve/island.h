@@ -9,7 +9,7 @@
 #include "evolve/model_memo.h"
 #include "evolve/multigene.h"
 #include "evolve/multigene_eval.h"
-#include "evolve/random_stream.h"
+#include "evolve/island_random.h"
 
 namespace gepfit {
 
@@ -20,7 +20,7 @@ class island {
  public:
   island(const search_settings& settings,
          const multigene_layout& layout,
-         std::uint32_t seed);
+         const island_random& rng);
 
   // A new random population, scored. `generation` is when it starts.
   void restart(multigene_evaluator& evaluator, long generation);
@@ -76,7 +76,7 @@ class island {
 
   const search_settings& settings_;
   const multigene_layout& layout_;
-  random_stream rng_;
+  island_random rng_;
   genome_pool current_;
   genome_pool next_;
   std::vector<multigene_score> scores_;

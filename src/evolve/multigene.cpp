@@ -19,17 +19,15 @@ void genome_pool::copy_from(const genome_pool& source, int from, int to) {
   std::copy_n(source.numbers.data() + from * n, n, numbers.data() + to * n);
 }
 
-double draw_constant(random_stream& rng) {
+double draw_constant(island_random& rng) {
   if (rng.unit_draw() < 0.5) {
     const double magnitude = 1 + rng.index_below(5);
     return rng.unit_draw() < 0.5 ? -magnitude : magnitude;
   }
-  // Thirty bits: two draws.
-  const double u = (rng.rand15() * 32768.0 + rng.rand15()) / 1073741824.0;
-  return 10.0 * u - 5.0;
+  return 10.0 * rng.unit_draw() - 5.0;
 }
 
-void randomize_chromosome(genome_pool& pool, int i, random_stream& rng) {
+void randomize_chromosome(genome_pool& pool, int i, island_random& rng) {
   const multigene_layout& l = *pool.layout;
   for (int g = 0; g < l.genes; ++g) {
     char* gene = pool.gene(i, g);
@@ -53,8 +51,8 @@ constant_gene model_gene(const genome_pool& pool, int i, int g, int frame) {
   out.symbols.assign(gene, static_cast<std::size_t>(frame));
   for (int k = 0; k < frame; ++k) {
     if (gene[k] == k_constant_symbol) {
-      out.constants.push_back(numbers[static_cast<unsigned char>(
-          domain[out.constants.size()])]);
+      out.constants.push_back(
+          numbers[static_cast<unsigned char>(domain[out.constants.size()])]);
     }
   }
   return out;

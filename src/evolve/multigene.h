@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "evolve/random_stream.h"
+#include "evolve/island_random.h"
 #include "expr/linear_model.h"
 #include "expr/symbol_classes.h"
 
@@ -26,7 +26,7 @@ struct multigene_layout {
   std::string functions2;
 
   int tail() const { return head + 1; }
-  int gene_symbols() const { return head + tail(); }  // head and tail
+  int gene_symbols() const { return head + tail(); }          // head and tail
   int gene_bytes() const { return gene_symbols() + tail(); }  // and domain
   int chromosome_bytes() const { return genes * gene_bytes(); }
   int chromosome_numbers() const { return genes * constants; }
@@ -50,8 +50,8 @@ struct genome_pool {
         numbers(static_cast<std::size_t>(n) * l.chromosome_numbers()) {}
 
   char* gene(int i, int g) {
-    return bytes.data() + static_cast<std::size_t>(i) *
-                              layout->chromosome_bytes() +
+    return bytes.data() +
+           static_cast<std::size_t>(i) * layout->chromosome_bytes() +
            static_cast<std::size_t>(g) * layout->gene_bytes();
   }
   const char* gene(int i, int g) const {
@@ -62,8 +62,8 @@ struct genome_pool {
     return gene(i, g) + layout->gene_symbols();
   }
   double* gene_numbers(int i, int g) {
-    return numbers.data() + static_cast<std::size_t>(i) *
-                                layout->chromosome_numbers() +
+    return numbers.data() +
+           static_cast<std::size_t>(i) * layout->chromosome_numbers() +
            static_cast<std::size_t>(g) * layout->constants;
   }
   const double* gene_numbers(int i, int g) const {
@@ -74,18 +74,15 @@ struct genome_pool {
 };
 
 // Draws the symbols, domains and numbers of chromosome i.
-void randomize_chromosome(genome_pool& pool, int i, random_stream& rng);
+void randomize_chromosome(genome_pool& pool, int i, island_random& rng);
 
 // A random number of a constant domain: half of them small nonzero
 // integers, half uniform in [-5, 5).
-double draw_constant(random_stream& rng);
+double draw_constant(island_random& rng);
 
 // Gene g of chromosome i as a model gene: its open reading frame and the
 // numbers its constant terminals read; `frame` is the frame's length.
-constant_gene model_gene(const genome_pool& pool,
-                         int i,
-                         int g,
-                         int frame);
+constant_gene model_gene(const genome_pool& pool, int i, int g, int frame);
 
 }  // namespace gepfit
 

@@ -6,13 +6,13 @@
 namespace gepfit {
 namespace {
 
-bool happens(double rate, random_stream& rng) { return rng.unit_draw() < rate; }
+bool happens(double rate, island_random& rng) { return rng.unit_draw() < rate; }
 
 // Inserts `length` symbols starting at `from` (a copy, as they may overlap)
 // at `at` of a head of `head` symbols, shifting the rest of the head right;
 // what passes the head's end is lost.
-void insert_into_head(char* gene, int head, int at, const char* from,
-                      int length) {
+void insert_into_head(
+    char* gene, int head, int at, const char* from, int length) {
   char copy[8];
   length = std::min(length, head - at);
   std::copy_n(from, length, copy);
@@ -21,7 +21,7 @@ void insert_into_head(char* gene, int head, int at, const char* from,
 }
 
 // True when any position was drawn anew.
-bool mutate(genome_pool& pool, int i, double rate, random_stream& rng) {
+bool mutate(genome_pool& pool, int i, double rate, island_random& rng) {
   const multigene_layout& l = *pool.layout;
   bool any = false;
   for (int g = 0; g < l.genes; ++g) {
@@ -42,7 +42,7 @@ bool mutate(genome_pool& pool, int i, double rate, random_stream& rng) {
 }
 
 // Reverses a random stretch of a random gene's head.
-void invert(genome_pool& pool, int i, random_stream& rng) {
+void invert(genome_pool& pool, int i, island_random& rng) {
   const multigene_layout& l = *pool.layout;
   char* gene = pool.gene(i, rng.index_below(l.genes));
   const int start = rng.index_below(l.head);
@@ -52,7 +52,7 @@ void invert(genome_pool& pool, int i, random_stream& rng) {
 
 // Insertion sequence transposition: 1 to 3 symbols from anywhere in a gene
 // go into a head, past its first symbol.
-void transpose_is(genome_pool& pool, int i, random_stream& rng) {
+void transpose_is(genome_pool& pool, int i, island_random& rng) {
   const multigene_layout& l = *pool.layout;
   if (l.head < 2) return;
   const char* source = pool.gene(i, rng.index_below(l.genes));
@@ -66,7 +66,7 @@ void transpose_is(genome_pool& pool, int i, random_stream& rng) {
 
 // Root insertion sequence transposition: 1 to 3 symbols starting at a
 // function of a head become the start of that head.
-void transpose_ris(genome_pool& pool, int i, random_stream& rng) {
+void transpose_ris(genome_pool& pool, int i, island_random& rng) {
   const multigene_layout& l = *pool.layout;
   char* gene = pool.gene(i, rng.index_below(l.genes));
   int start = rng.index_below(l.head);
@@ -82,7 +82,7 @@ void transpose_ris(genome_pool& pool, int i, random_stream& rng) {
 }
 
 // A gene other than the first, with its numbers, becomes the first.
-void transpose_gene(genome_pool& pool, int i, random_stream& rng) {
+void transpose_gene(genome_pool& pool, int i, island_random& rng) {
   const multigene_layout& l = *pool.layout;
   if (l.genes < 2) return;
   const int g = 1 + rng.index_below(l.genes - 1);
@@ -91,7 +91,7 @@ void transpose_gene(genome_pool& pool, int i, random_stream& rng) {
               pool.gene_numbers(i, g + 1));
 }
 
-void invert_domain(genome_pool& pool, int i, random_stream& rng) {
+void invert_domain(genome_pool& pool, int i, island_random& rng) {
   const multigene_layout& l = *pool.layout;
   char* domain = pool.gene(i, rng.index_below(l.genes)) + l.gene_symbols();
   const int start = rng.index_below(l.tail());
@@ -99,7 +99,7 @@ void invert_domain(genome_pool& pool, int i, random_stream& rng) {
   std::reverse(domain + start, domain + end + 1);
 }
 
-void transpose_domain(genome_pool& pool, int i, random_stream& rng) {
+void transpose_domain(genome_pool& pool, int i, island_random& rng) {
   const multigene_layout& l = *pool.layout;
   char* domain = pool.gene(i, rng.index_below(l.genes)) + l.gene_symbols();
   const int length = 1 + rng.index_below(3);
@@ -111,7 +111,7 @@ void transpose_domain(genome_pool& pool, int i, random_stream& rng) {
 
 // A number of the chromosome is drawn anew a third of the time, else moved
 // by up to a tenth of its size (at least of 0.1).
-void mutate_constant(genome_pool& pool, int i, random_stream& rng) {
+void mutate_constant(genome_pool& pool, int i, island_random& rng) {
   const multigene_layout& l = *pool.layout;
   double* numbers = pool.gene_numbers(i, rng.index_below(l.genes));
   double& c = numbers[rng.index_below(l.constants)];
@@ -140,7 +140,7 @@ void exchange(genome_pool& pool, int i, int j, int from, int to) {
 
 }  // namespace
 
-char head_symbol(const multigene_layout& l, random_stream& rng) {
+char head_symbol(const multigene_layout& l, island_random& rng) {
   const double u = rng.unit_draw();
   if (u < 0.4) {
     return l.functions2[rng.index_below(static_cast<int>(l.functions2.size()))];
@@ -151,7 +151,7 @@ char head_symbol(const multigene_layout& l, random_stream& rng) {
   return terminal_symbol(l, rng);
 }
 
-char terminal_symbol(const multigene_layout& l, random_stream& rng) {
+char terminal_symbol(const multigene_layout& l, island_random& rng) {
   if (l.constants > 0 && rng.unit_draw() < 0.2) return k_constant_symbol;
   return static_cast<char>('a' + rng.index_below(l.nvars));
 }
@@ -159,14 +159,14 @@ char terminal_symbol(const multigene_layout& l, random_stream& rng) {
 bool vary_chromosome(genome_pool& pool,
                      int i,
                      const variation_rates& r,
-                     random_stream& rng) {
+                     island_random& rng) {
   const multigene_layout& l = *pool.layout;
   const double mutation =
       r.mutation > 0 ? r.mutation : 2.0 / l.chromosome_bytes();
   bool changed = mutate(pool, i, mutation, rng);
   const struct {
     double rate;
-    void (*apply)(genome_pool&, int, random_stream&);
+    void (*apply)(genome_pool&, int, island_random&);
   } operators[] = {
       {r.inversion, invert},
       {r.is_transposition, transpose_is},
@@ -189,7 +189,7 @@ bool recombine_pair(genome_pool& pool,
                     int i,
                     int j,
                     const variation_rates& r,
-                    random_stream& rng) {
+                    island_random& rng) {
   const multigene_layout& l = *pool.layout;
   const int bytes = l.chromosome_bytes();
   bool changed = false;

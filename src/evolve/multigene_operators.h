@@ -1,8 +1,8 @@
 #ifndef GEPFIT_EVOLVE_MULTIGENE_OPERATORS_H_
 #define GEPFIT_EVOLVE_MULTIGENE_OPERATORS_H_
 
+#include "evolve/island_random.h"
 #include "evolve/multigene.h"
-#include "evolve/random_stream.h"
 
 namespace gepfit {
 
@@ -24,10 +24,10 @@ struct variation_rates {
 
 // A random symbol for a head: a two-operand function 40 % of the time, a
 // one-operand function 20 %, a terminal 40 %.
-char head_symbol(const multigene_layout& layout, random_stream& rng);
+char head_symbol(const multigene_layout& layout, island_random& rng);
 
 // A random terminal: the constant symbol 20 % of the time, else a variable.
-char terminal_symbol(const multigene_layout& layout, random_stream& rng);
+char terminal_symbol(const multigene_layout& layout, island_random& rng);
 
 // Varies chromosome i in place with every operator acting on one
 // chromosome, in a fixed order. Returns true when anything may have
@@ -35,14 +35,14 @@ char terminal_symbol(const multigene_layout& layout, random_stream& rng);
 bool vary_chromosome(genome_pool& pool,
                      int i,
                      const variation_rates& rates,
-                     random_stream& rng);
+                     island_random& rng);
 
 // Recombines chromosomes i and j; true when they exchanged anything.
 bool recombine_pair(genome_pool& pool,
                     int i,
                     int j,
                     const variation_rates& rates,
-                    random_stream& rng);
+                    island_random& rng);
 
 }  // namespace gepfit
 

@@ -18,7 +18,10 @@ void check_search_settings(const search_settings& s, const pass_data& data) {
   if (s.head < 1) fail("the head must hold a symbol");
   // A constant domain's index is a byte.
   if (s.constants < 0 || s.constants > 256) fail("constants must be 0 to 256");
-  if (s.islands < 1 || s.popsize < 1) fail("no island or no chromosome");
+  if (s.islands < 1 || s.islands > k_max_islands || s.popsize < 1) {
+    fail("islands must be 1 to " + std::to_string(k_max_islands) +
+         ", with a chromosome at least");
+  }
   if (s.functions1.empty() || s.functions2.empty()) {
     fail("a function set is empty");
   }

@@ -6,25 +6,14 @@
 namespace gepfit {
 namespace {
 
-// SplitMix64: a small generator of its own, so that the sample depends on
-// the seed alone and on no other stream's draws.
-std::uint64_t next(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
 // `take` of the rows 0 .. nrows - 1, ascending: the first `take` places of
 // a partial Fisher-Yates shuffle.
-std::vector<int> draw_rows(int nrows, int take, std::uint32_t seed) {
+std::vector<int> draw_rows(int nrows, int take, island_random random) {
   std::vector<int> rows(static_cast<std::size_t>(nrows));
   std::iota(rows.begin(), rows.end(), 0);
   if (take >= nrows) return rows;
-  std::uint64_t state = seed;
   for (int k = 0; k < take; ++k) {
-    const auto left = static_cast<std::uint64_t>(nrows - k);
-    std::swap(rows[k], rows[k + static_cast<int>(next(state) % left)]);
+    std::swap(rows[k], rows[k + random.index_below(nrows - k)]);
   }
   rows.resize(static_cast<std::size_t>(take));
   std::sort(rows.begin(), rows.end());
@@ -34,9 +23,9 @@ std::vector<int> draw_rows(int nrows, int take, std::uint32_t seed) {
 }  // namespace
 
 tuning_sample::tuning_sample(const pass_data& data,
-                             std::uint32_t seed,
+                             island_random random,
                              int most)
-    : rows_(draw_rows(data.nrows, std::max(most, 1), seed)),
+    : rows_(draw_rows(data.nrows, std::max(most, 1), random)),
       columns_(static_cast<std::size_t>(data.nvars)),
       y_(rows_.size()) {
   for (int k = 0; k < data.nvars; ++k) {

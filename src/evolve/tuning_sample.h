@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "evolve/island_random.h"
 #include "evolve/linear_combination.h"
 #include "evolve/pass_data.h"
 
@@ -15,12 +16,12 @@ namespace gepfit {
 constexpr int k_tuning_rows = 2000;
 
 // A fixed subset of the data's rows for the constant tuning, drawn once
-// from the seed (every row, in order, when there are no more than
+// from `random`, a stream of its own (every row, in order, when there are no more than
 // `most`), copied with its target so that it is read like the data.
 class tuning_sample {
  public:
   tuning_sample(const pass_data& data,
-                std::uint32_t seed,
+                island_random random,
                 int most = k_tuning_rows);
   tuning_sample(const tuning_sample&) = delete;
   tuning_sample& operator=(const tuning_sample&) = delete;

@@ -9,7 +9,7 @@
 #include "evolve/gsl_error_guard.h"
 #include "evolve/multigene.h"
 #include "evolve/random_genes.h"
-#include "evolve/random_stream.h"
+#include "evolve/island_random.h"
 #include "expr/limits.h"
 
 namespace gepfit {
@@ -39,12 +39,12 @@ TEST(ConstantTunerTest, SolvesOnTheSampleNotOnEveryRow) {
     SCOPED_TRACE(std::to_string(c.nrows) + " rows");
     const testing::table t = testing::make_table(
         2, c.nrows, [](const double* r) { return 1.7 * r[0] * r[1] + 0.3; });
-    const tuning_sample sample(t.view(), 5);
+    const tuning_sample sample(t.view(), island_random::seeded(5));
     constant_tuner tuner(layout, sample);
     constant_tuner twin(layout, sample);
     EXPECT_EQ(tuner.workspace_rows(), 0u);
     genome_pool pool(layout, 2);
-    random_stream rng(1234);
+    island_random rng = island_random::seeded(1234);
     int tuned = 0;
     for (int tries = 0; tries < 200 && tuned < 5; ++tries) {
       randomize_chromosome(pool, 0, rng);

@@ -35,7 +35,7 @@ TEST(ModelMemoTest, AnIslandsMemoIsOfItsPopulationsCapacity) {
   layout.constants = s.constants;
   layout.functions1 = s.functions1;
   layout.functions2 = s.functions2;
-  const island isle(s, layout, 1);
+  const island isle(s, layout, island_random::seeded(1));
   EXPECT_EQ(isle.memo().capacity(), memo_capacity(s.popsize));
 }
 

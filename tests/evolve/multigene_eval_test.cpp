@@ -12,7 +12,7 @@
 #include "evolve/multigene.h"
 #include "evolve/multigene_layouts.h"
 #include "evolve/random_genes.h"
-#include "evolve/random_stream.h"
+#include "evolve/island_random.h"
 #include "expr/linear_model.h"
 #include "expr/reading_frame.h"
 
@@ -34,7 +34,7 @@ genome_pool random_pool(const multigene_layout& l,
                         bool wild,
                         std::mt19937_64& rng) {
   genome_pool pool(l, n);
-  random_stream stream(static_cast<int>(rng() % 100000));
+  island_random stream = island_random::seeded(rng());
   for (int i = 0; i < n; ++i) randomize_chromosome(pool, i, stream);
   if (wild) {
     for (double& x : pool.numbers) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "evolve/island_random.h"
 #include "evolve/multigene.h"
 #include "evolve/multigene_eval.h"
 #include "evolve/multigene_layouts.h"
 #include "evolve/random_genes.h"
-#include "evolve/random_stream.h"
 #include "expr/limits.h"
 #include "expr/reading_frame.h"
 
@@ -100,7 +100,7 @@ TEST(MultigeneOperatorsTest, KeepChromosomesValid) {
       SCOPED_TRACE(std::string(c.name) + ", " + r.name);
       const multigene_layout l = c.layout();
       genome_pool pool(l, k_pool_size);
-      random_stream rng(1234);
+      island_random rng = island_random::seeded(1234);
       for (int i = 0; i < pool.size; ++i) randomize_chromosome(pool, i, rng);
       for (int i = 0; i < pool.size; ++i) ASSERT_EQ(breach(pool, i), "");
       for (int round = 0; round < k_rounds; ++round) {
@@ -152,9 +152,9 @@ TEST(MultigeneOperatorsTest, KeepChromosomesValid) {
 // state, run after run.
 TEST(MultigeneOperatorsTest, DrawOnlyFromTheGivenStream) {
   const auto evolve = [](const multigene_layout& l, int seed,
-                         std::uint32_t& state) {
+                         island_random::state_type& state) {
     genome_pool pool(l, k_pool_size);
-    random_stream rng(seed);
+    island_random rng = island_random::seeded(seed);
     for (int i = 0; i < pool.size; ++i) randomize_chromosome(pool, i, rng);
     for (int round = 0; round < 20; ++round) {
       for (int i = 0; i < pool.size; ++i) {
@@ -170,7 +170,7 @@ TEST(MultigeneOperatorsTest, DrawOnlyFromTheGivenStream) {
   for (const auto& c : k_layouts) {
     SCOPED_TRACE(c.name);
     const multigene_layout l = c.layout();
-    std::uint32_t first_state = 0, second_state = 0, other_state = 0;
+    island_random::state_type first_state{}, second_state{}, other_state{};
     const genome_pool first = evolve(l, 555, first_state);
     const genome_pool second = evolve(l, 555, second_state);
     const genome_pool other = evolve(l, 556, other_state);

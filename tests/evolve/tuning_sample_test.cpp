@@ -26,7 +26,7 @@ TEST(TuningSampleTest, HoldsAFixedSubsetOfTheRowsDrawnFromTheSeed) {
                  std::to_string(c.most));
     const testing::table t = testing::make_table(
         2, c.nrows, [](const double* r) { return r[0] - 3 * r[1]; });
-    const tuning_sample sample(t.view(), 77, c.most);
+    const tuning_sample sample(t.view(), island_random::seeded(77), c.most);
     const pass_data& d = sample.data();
     ASSERT_EQ(d.nrows, c.expected);
     ASSERT_EQ(sample.rows().size(), static_cast<std::size_t>(c.expected));
@@ -43,10 +43,10 @@ TEST(TuningSampleTest, HoldsAFixedSubsetOfTheRowsDrawnFromTheSeed) {
       ASSERT_EQ(bits(d.target[j]), bits(t.target[row]));
     }
     // The seed alone decides which rows: the same seed, the same rows.
-    const tuning_sample again(t.view(), 77, c.most);
+    const tuning_sample again(t.view(), island_random::seeded(77), c.most);
     EXPECT_EQ(again.rows(), sample.rows());
     if (c.nrows > c.most) {
-      const tuning_sample other(t.view(), 78, c.most);
+      const tuning_sample other(t.view(), island_random::seeded(78), c.most);
       EXPECT_NE(other.rows(), sample.rows());
     }
   }
