@@ -65,9 +65,7 @@ std::optional<key_model> load_key_model(const key_source& source,
 // The names of the model's inputs: from `source` when it names any, else
 // the data file's header as the run summary keeps it, else the letters.
 std::optional<std::vector<std::string>> model_input_names(
-    const name_source& source,
-    const key_model& model,
-    std::FILE* err);
+    const name_source& source, const key_model& model, std::FILE* err);
 
 // The terminal set under which record k was decoded when the run appended
 // its variable: the letters of the variables before it and its own.
