@@ -94,7 +94,7 @@ std::string names_error(const std::vector<std::string>& names,
 }
 
 std::string names_list_error(const std::string& list) {
-  return names_error(split_list(list), "--names");
+  return names_error(split_list(list), "the list");
 }
 
 std::optional<std::vector<std::string>> input_names(const name_source& source,

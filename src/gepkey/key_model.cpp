@@ -1,5 +1,6 @@
 #include "gepkey/key_model.h"
 
+#include "expr/input_name.h"
 #include "expr/karva.h"
 #include "expr/limits.h"
 #include "gepkey/messages.h"
@@ -76,8 +77,6 @@ std::vector<et_ptr> extended_trees(const key_model& model) {
                     model.functions2.c_str()));
 }
 
-std::string variable_letter(int k) {
-  return printable_symbol(terminal_letter(k));
-}
+std::string variable_letter(int k) { return input_name(k); }
 
 }  // namespace gepfit

@@ -84,8 +84,8 @@ int variable_index(const key_model& model, int k, char symbol);
 // decoded them. One per gene for a model that load_key_model accepted.
 std::vector<et_ptr> extended_trees(const key_model& model);
 
-// The letter of variable k as text, with a hexadecimal escape for the
-// codes past '~' that runs of many variables reach.
+// The name of variable k without a header: its letter up to z, then x27,
+// x28, ... (input_name).
 std::string variable_letter(int k);
 
 }  // namespace gepfit
