@@ -12,6 +12,13 @@ constexpr int k_max_file_vars = 30;
 constexpr int k_max_variables = 49;
 // A function set (-o, -O) holds 1 to this many symbols.
 constexpr int k_max_function_symbols = 10;
+// The longest head a gene may have (-h): decoding, evaluating and
+// printing recurse once per tree level, and a key file reader takes a gene
+// text of up to k_max_gene_length symbols, the whole of such a gene.
+constexpr int k_max_head = 4096;
+constexpr int k_max_gene_length = 2 * k_max_head + 1;
+// The most genes a model of the extended search combines.
+constexpr int k_max_model_genes = 16;
 // The function sets of a run that names none.
 constexpr const char* k_default_functions1 = "ACDELQRS";
 constexpr const char* k_default_functions2 = "+*-/^";

@@ -7,7 +7,7 @@
 #include "expr/eval.h"
 #include "expr/karva.h"
 #include "expr/limits.h"
-#include "expr/symbol_set.h"
+#include "expr/render_formula.h"
 #include "expr/symbol_table.h"
 
 namespace gepfit {
@@ -67,8 +67,8 @@ double eval_linear_model(const linear_model& model,
                          const double* row) {
   double y = model.coefficients[0];
   for (std::size_t i = 0; i < trees.size(); ++i) {
-    y = y + model.coefficients[i + 1] *
-                eval_etnode(trees[i].get(), terminals, row);
+    y = y +
+        model.coefficients[i + 1] * eval_etnode(trees[i].get(), terminals, row);
   }
   return y;
 }
@@ -97,28 +97,37 @@ std::string number_term(double value) {
   return std::signbit(value) && !std::isnan(value) ? "(" + text + ")" : text;
 }
 
-std::string tree_formula(const etnode* node,
-                         const char* functions1,
-                         const char* functions2,
-                         const std::function<std::string(int)>& name) {
-  if (node == nullptr) return "";
-  const auto write = [&](const etnode* child) {
-    return tree_formula(child, functions1, functions2, name);
-  };
-  if (node->kind == k_terminal && node->symbol == k_constant_symbol) {
-    return number_term(node->value);
+// The formula of a gene's tree: a two-operand node as its symbol between
+// its parenthesised operands, a one-operand node as its function's name
+// (none for a symbol without one) before its parenthesised operand, a
+// terminal as its constant or its variable's name.
+class gene_formula : public formula_style {
+ public:
+  explicit gene_formula(const std::function<std::string(int)>& name)
+      : name_(name) {}
+
+  std::string missing() const override { return ""; }
+
+  void terminal(const etnode& node, bool, std::string& out) const override {
+    out += node.symbol == k_constant_symbol
+               ? number_term(node.value)
+               : name_(terminal_index(node.symbol));
   }
-  if (in_set(functions2, node->symbol)) {
-    return "(" + write(node->left.get()) + node->symbol +
-           write(node->right.get()) + ")";
+
+  node_form form(const etnode& node) const override {
+    if (node.kind == k_two_operand) {
+      return {"(", std::string(1, node.symbol), ")"};
+    }
+    const char* function = one_operand_name(node.symbol);
+    node_form one{std::string(function != nullptr ? function : "") + "(", "",
+                  ")"};
+    one.two_operands = false;
+    return one;
   }
-  if (in_set(functions1, node->symbol)) {
-    const char* function = one_operand_name(node->symbol);
-    return std::string(function != nullptr ? function : "") + "(" +
-           write(node->left.get()) + ")";
-  }
-  return name(terminal_index(node->symbol));
-}
+
+ private:
+  const std::function<std::string(int)>& name_;
+};
 
 }  // namespace
 
@@ -128,11 +137,14 @@ std::string model_formula(const linear_model& model,
                           const char* functions2,
                           const std::function<std::string(int)>& name) {
   const symbol_classes classes = model_classes(nvars, functions1, functions2);
+  const gene_formula style(name);
   std::string text = exact_text(model.coefficients[0]);
   for (std::size_t i = 0; i < model.genes.size(); ++i) {
     const et_ptr tree = build_constant_et(model.genes[i], classes);
-    text += " + " + number_term(model.coefficients[i + 1]) + "*" +
-            tree_formula(tree.get(), functions1, functions2, name);
+    text += " + ";
+    text += number_term(model.coefficients[i + 1]);
+    text += '*';
+    write_formula(tree.get(), style, text);
   }
   return text;
 }

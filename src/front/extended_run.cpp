@@ -109,7 +109,7 @@ run_end end_of(search_end end) {
     case search_end::interrupted:
       return run_end::interrupted;
     case search_end::stagnated:
-      return run_end::cannot_do_better;
+      return run_end::stagnated;
     case search_end::generation_limit:
       break;
   }

@@ -42,8 +42,10 @@ void add_key_options(CLI::App& command, key_source& key) {
 
 void add_name_options(CLI::App& command, name_source& names) {
   CLI::Option* list =
-      command.add_option("--names", names.names,
-                         "Names of the inputs, comma-separated: x1,x2,...");
+      command
+          .add_option("--names", names.names,
+                      "Names of the inputs, comma-separated: x1,x2,...")
+          ->check(names_list_error);
   command
       .add_option("--header", names.header_path,
                   "Name the inputs as in the header line of DATAFILE")
@@ -99,9 +101,8 @@ int parse_and_run(int argc, char** argv) {
       "Reads a key file written by gepfit: shows its model, predicts with it "
       "on new data and exports it as code.",
       "gepkey"};
-  app.set_version_flag("--version", std::string("gepkey ") +
-                                        program_version() + "\nbuilt with " +
-                                        build_libraries());
+  app.set_version_flag("--version", std::string("gepkey ") + program_version() +
+                                        "\nbuilt with " + build_libraries());
   app.require_subcommand(1);
   show_options show;
   predict_options predict;

@@ -4,34 +4,75 @@
 
 #include "expr/limits.h"
 #include "expr/linear_model.h"
+#include "expr/render_formula.h"
 
 namespace gepfit {
 namespace {
 
-struct emitted {
-  std::string text;
-  int nesting = 0;  // function calls below and including the top one
-};
-
-class tree_emitter {
+// A language as the formula walk sees it.
+class language_style : public formula_style {
  public:
-  tree_emitter(const code_language& language, const terminal_text& terminal)
+  language_style(const code_language& language, const terminal_text& terminal)
       : language_(language), terminal_(terminal) {}
 
-  emitted emit(const etnode* node) const {
-    if (node == nullptr) return {language_.zero, 0};
-    if (node->kind == k_terminal) return {terminal_(*node), 0};
-    const emitted a = emit(node->left.get());
-    const emitted b = emit(node->right.get());
-    emitted result{language_.apply(operation_of(node->symbol), a.text, b.text),
-                   1 + std::max(a.nesting, b.nesting)};
-    if (language_.hoist && result.nesting >= language_.max_nesting) {
-      return {language_.hoist(result.text), 0};
+  std::string missing() const override { return language_.zero; }
+
+  void terminal(const etnode& node,
+                bool bare,
+                std::string& out) const override {
+    const std::string text = terminal_(node);
+    if (bare && is_group(text)) {
+      const std::size_t open = language_.group_open.size();
+      out.append(text, open, text.size() - open - language_.group_close.size());
+    } else {
+      out += text;
     }
-    return result;
+  }
+
+  node_form form(const etnode& node) const override {
+    const operation op = operation_of(node.symbol);
+    if (language_.note) language_.note(op);
+    node_form form;
+    if (op == operation::zero) {
+      form.whole = language_.zero.c_str();
+      return form;
+    }
+    const function_form& f = language_.forms[position_of(op)];
+    form.before = f.before;
+    form.two_operands = f.between != nullptr;
+    if (form.two_operands) form.between = f.between;
+    form.after = f.after;
+    form.bare_operands = f.bare_operands;
+    form.group = !language_.group_open.empty() &&
+                 form.before == language_.group_open &&
+                 form.after == language_.group_close;
+    return form;
+  }
+
+  std::string group_open() const override { return language_.group_open; }
+  std::string group_close() const override { return language_.group_close; }
+  int max_nesting() const override {
+    return language_.hoist ? language_.max_nesting : 0;
+  }
+  std::string hoist(std::string expression) const override {
+    return language_.hoist(expression);
   }
 
  private:
+  // One group with no other inside it: a negative number in parentheses.
+  bool is_group(const std::string& text) const {
+    const std::string& open = language_.group_open;
+    const std::string& close = language_.group_close;
+    if (open.empty() || text.size() < open.size() + close.size() ||
+        !text.starts_with(open) || !text.ends_with(close)) {
+      return false;
+    }
+    const std::string_view inner = std::string_view(text).substr(
+        open.size(), text.size() - open.size() - close.size());
+    return inner.find(open) == std::string_view::npos &&
+           inner.find(close) == std::string_view::npos;
+  }
+
   const code_language& language_;
   const terminal_text& terminal_;
 };
@@ -41,7 +82,9 @@ class tree_emitter {
 std::string emit_tree(const etnode* tree,
                       const code_language& language,
                       const terminal_text& terminal) {
-  return tree_emitter(language, terminal).emit(tree).text;
+  std::string text;
+  write_formula(tree, language_style(language, terminal), text);
+  return text;
 }
 
 std::string emit_record(const key_model& model,
@@ -62,13 +105,6 @@ std::string emit_gene(const etnode* tree, const code_language& language) {
     }
     return language.variable(terminal_index(terminal.symbol));
   });
-}
-
-std::string write_form(const function_form& form,
-                       const std::string& a,
-                       const std::string& b) {
-  if (form.between == nullptr) return form.before + a + form.after;
-  return form.before + a + form.between + b + form.after;
 }
 
 std::string used_helpers(std::span<const function_form> forms,

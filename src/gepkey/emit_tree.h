@@ -13,30 +13,6 @@
 
 namespace gepfit {
 
-// How one language writes the parts of a formula.
-struct code_language {
-  // The text of variable `index`: the inputs first, then the appended
-  // variables in order.
-  std::function<std::string(int index)> variable;
-  // The text of 0.0: a missing operand, and the variable being computed,
-  // whose place holds 0.0 while the run computes it.
-  std::string zero;
-  // The text of a numeric constant of a gene of an extended model, which
-  // the language reads as that very double.
-  std::function<std::string(double value)> constant;
-  // The text of operation `op` on `a` and `b`, which the language
-  // computes as apply_function does for a symbol of that operation; for
-  // operation::zero, the language's 0.0.
-  std::function<std::string(
-      operation op, const std::string& a, const std::string& b)>
-      apply;
-  // When `hoist` is set, a subexpression nested `max_nesting` functions
-  // deep is handed to it, and the text it returns (a temporary) stands for
-  // the subexpression from then on.
-  int max_nesting = 0;
-  std::function<std::string(const std::string& expression)> hoist;
-};
-
 // How a language writes a function symbol: `before`, the first operand,
 // `between`, the second operand, `after`. A one-operand form has no
 // `between` and leaves the second operand out, as the operation ignores
@@ -48,6 +24,37 @@ struct function_form {
   const char* between;
   const char* after;
   const char* helper = nullptr;
+  // Operands inside delimiters of the form's own need no group of theirs.
+  bool bare_operands = false;
+};
+
+// How one language writes the parts of a formula.
+struct code_language {
+  // The text of variable `index`: the inputs first, then the appended
+  // variables in order.
+  std::function<std::string(int index)> variable;
+  // The text of 0.0: a missing operand, and the variable being computed,
+  // whose place holds 0.0 while the run computes it.
+  std::string zero;
+  // The text of a numeric constant of a gene of an extended model, which
+  // the language reads as that very double.
+  std::function<std::string(double value)> constant;
+  // The forms of the language's function symbols, in the symbol table's
+  // order: form i computes what apply_function computes for symbol i. A
+  // symbol without an operation is written as `zero`.
+  std::span<const function_form> forms;
+  // When set, told every operation the text applies (zero included).
+  std::function<void(operation op)> note;
+  // The delimiters a form with `bare_operands` drops from an operand that
+  // is one group within them, and that a form equal to them (its operands
+  // between `group_open` and `group_close`) then drops.
+  std::string group_open;
+  std::string group_close;
+  // When `hoist` is set, a subexpression nested `max_nesting` functions
+  // deep is handed to it, and the text it returns (a temporary) stands for
+  // the subexpression from then on.
+  int max_nesting = 0;
+  std::function<std::string(const std::string& expression)> hoist;
 };
 
 // A language's forms, one per symbol in the symbol table's order: the
@@ -62,11 +69,6 @@ constexpr bool forms_follow_symbol_table(const Form (&forms)[N]) {
   return true;
 }
 
-// The text of `form` on operands `a` and `b`.
-std::string write_form(const function_form& form,
-                       const std::string& a,
-                       const std::string& b);
-
 // The helpers of the forms whose operation is in `used`, in the symbol
 // table's order, each between `before` and `after`.
 std::string used_helpers(std::span<const function_form> forms,
@@ -79,7 +81,7 @@ using terminal_text = std::function<std::string(const etnode& terminal)>;
 
 // The text of `tree`, which computes what eval_etnode computes on it: a
 // terminal is written by `terminal`, a function node applies its symbol to
-// its operands (0.0 for a missing one), whatever its kind.
+// its operands (0.0 for a missing one), written into one buffer.
 std::string emit_tree(const etnode* tree,
                       const code_language& language,
                       const terminal_text& terminal);

@@ -126,12 +126,7 @@ class body_writer {
     // Deep enough for any formula a reader follows, shallow enough for the
     // parsers of the languages (Python refuses deeply nested parentheses).
     constexpr int k_max_nesting = 32;
-    language_.apply = [apply = language_.apply, &used](operation op,
-                                                       const std::string& a,
-                                                       const std::string& b) {
-      used.insert(op);
-      return apply(op, a, b);
-    };
+    language_.note = [&used](operation op) { used.insert(op); };
     language_.max_nesting = k_max_nesting;
     language_.hoist = [this](const std::string& expression) {
       const std::string name = "t" + std::to_string(temporaries_++);

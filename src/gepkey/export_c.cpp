@@ -5,6 +5,7 @@
 #include <set>
 
 #include "gepkey/emit_tree.h"
+#include "gepkey/escape.h"
 #include "gepkey/export.h"
 
 namespace gepfit {
@@ -60,23 +61,10 @@ std::string c_double(double value) {
   return std::isinf(value) ? c_number(value) : double_literal(value);
 }
 
-std::string c_apply(operation op, const std::string& a, const std::string& b) {
-  if (op == operation::zero) return "0.0";
-  return write_form(k_forms[position_of(op)], a, b);
-}
-
-// A name as it may stand in a C comment.
-std::string comment_safe(std::string name) {
-  for (std::size_t at; (at = name.find("*/")) != std::string::npos;) {
-    name.replace(at, 2, "* /");
-  }
-  return name;
-}
-
 std::string file_comment(const key_model& model,
                          const std::vector<std::string>& names) {
   std::string text =
-      "/* The final model of the gepfit key file " + comment_safe(model.path) +
+      "/* The final model of the gepfit key file " + c_comment(model.path) +
       ", exported by\n"
       " * gepkey: gepkey_model(x) computes what gepfit computes for its " +
       (model.extended() != nullptr ? "extended\n * model, "
@@ -88,7 +76,7 @@ std::string file_comment(const key_model& model,
       " * the data file:";
   for (int k = 0; k < model.initial_nvars(); ++k) {
     text += (k % 4 == 0 ? "\n *  " : "") + std::string(" x[") +
-            std::to_string(k) + "] " + comment_safe(names[k]) + ";";
+            std::to_string(k) + "] " + c_comment(names[k]) + ";";
   }
   return text + "\n */\n#include <math.h>\n\n";
 }
@@ -121,7 +109,7 @@ std::string export_c(const key_model& model,
     constants.push_back(value);
     return "k[" + std::to_string(constants.size() - 1) + "]";
   };
-  c.apply = c_apply;
+  c.forms = k_forms;
   const auto number = model.extended() != nullptr ? c_double : c_number;
   const std::string body = model_body(
       model, c,

@@ -7,29 +7,11 @@
 #include <iterator>
 
 #include "gepkey/emit_tree.h"
+#include "gepkey/escape.h"
 #include "gepkey/export.h"
 
 namespace gepfit {
 namespace {
-
-// True when `text` is one \left ... \right group from end to end.
-bool is_one_group(const std::string& text) {
-  if (text.rfind("\\left", 0) != 0) return false;
-  int depth = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text.compare(at, 5, "\\left") == 0) ++depth;
-    if (text.compare(at, 6, "\\right") == 0 && --depth == 0) {
-      return text.compare(at, std::string::npos, "\\right)") == 0;
-    }
-  }
-  return false;
-}
-
-// An operand inside delimiters of its own needs no parentheses.
-std::string ungrouped(const std::string& text) {
-  if (!is_one_group(text) || text.compare(0, 6, "\\left(") != 0) return text;
-  return text.substr(6, text.size() - 6 - 7);
-}
 
 // A number as LaTeX, written by `write` when finite, its exponent as a
 // power of ten.
@@ -55,9 +37,7 @@ std::string latex_number(double value) {
 }
 
 // The numbers of an extended model, in full.
-std::string latex_exact(double value) {
-  return latex_value(value, exact_text);
-}
+std::string latex_exact(double value) { return latex_value(value, exact_text); }
 
 // A constant of a gene, a negative one in parentheses.
 std::string latex_constant(double value) {
@@ -67,24 +47,8 @@ std::string latex_constant(double value) {
              : text;
 }
 
-std::string escaped(const std::string& name) {
-  std::string text;
-  for (char c : name) {
-    if (std::strchr("_#$%&{}", c) != nullptr) {
-      text += std::string("\\") + c;
-    } else if (c == '\\') {
-      text += "\\textbackslash{}";
-    } else if (c == '^' || c == '~') {
-      text += c == '^' ? "\\textasciicircum{}" : "\\textasciitilde{}";
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
-
-// A letter stays itself, letters and a number become a subscript (x1 is
-// x_{1}), anything else upright.
+// A single letter stays itself, letters and a number become a subscript
+// (x1 is x_{1}), anything else upright with its specials escaped.
 std::string latex_name(const std::string& name) {
   std::size_t letters = 0;
   while (letters < name.size() && std::isalpha((unsigned char)name[letters])) {
@@ -94,48 +58,35 @@ std::string latex_name(const std::string& name) {
   while (digits < name.size() && std::isdigit((unsigned char)name[digits])) {
     ++digits;
   }
-  if (letters == 1 && digits == 1) return name;
+  if (letters == 1 && name.size() == 1) return name;
   if (letters >= 1 && digits == name.size() && digits > letters) {
     const std::string base = name.substr(0, letters);
     return (letters == 1 ? base : "\\mathit{" + base + "}") + "_{" +
            name.substr(letters) + "}";
   }
-  return "\\mathrm{" + escaped(name) + "}";
+  return latex_upright(name);
 }
 
 // How LaTeX writes each function symbol. A form with delimiters of its
 // own takes its operands bare, without their outer parentheses; a sum,
 // difference or product keeps them, since its operands stand side by side.
-struct latex_form : function_form {
-  bool bare_operands;
-};
-
-constexpr latex_form k_forms[] = {
-    {{'+', "\\left(", " + ", "\\right)"}, false},
-    {{'-', "\\left(", " - ", "\\right)"}, false},
-    {{'*', "\\left(", " \\cdot ", "\\right)"}, false},
-    {{'/', "\\frac{", "}{", "}"}, true},
-    {{'^', "\\left|", "\\right|^{", "}"}, true},
-    {{'A', "\\left|", nullptr, "\\right|"}, true},
-    {{'C', "\\cos\\left(", nullptr, "\\right)"}, true},
-    {{'D', "\\sqrt[3]{", nullptr, "}"}, true},
-    {{'E', "\\exp\\left(", nullptr, "\\right)"}, true},
-    {{'L', "\\ln\\left|", nullptr, "\\right|"}, true},
-    {{'Q', "\\sqrt{\\left|", nullptr, "\\right|}"}, true},
-    {{'R', "\\operatorname{round}\\left(", nullptr, "\\right)"}, true},
-    {{'S', "\\sin\\left(", nullptr, "\\right)"}, true},
+constexpr function_form k_forms[] = {
+    {'+', "\\left(", " + ", "\\right)"},
+    {'-', "\\left(", " - ", "\\right)"},
+    {'*', "\\left(", " \\cdot ", "\\right)"},
+    {'/', "\\frac{", "}{", "}", nullptr, true},
+    {'^', "\\left|", "\\right|^{", "}", nullptr, true},
+    {'A', "\\left|", nullptr, "\\right|", nullptr, true},
+    {'C', "\\cos\\left(", nullptr, "\\right)", nullptr, true},
+    {'D', "\\sqrt[3]{", nullptr, "}", nullptr, true},
+    {'E', "\\exp\\left(", nullptr, "\\right)", nullptr, true},
+    {'L', "\\ln\\left|", nullptr, "\\right|", nullptr, true},
+    {'Q', "\\sqrt{\\left|", nullptr, "\\right|}", nullptr, true},
+    {'R', "\\operatorname{round}\\left(", nullptr, "\\right)", nullptr, true},
+    {'S', "\\sin\\left(", nullptr, "\\right)", nullptr, true},
 };
 static_assert(std::size(k_forms) == k_function_count);
 static_assert(forms_follow_symbol_table(k_forms));
-
-std::string latex_apply(operation op,
-                        const std::string& a,
-                        const std::string& b) {
-  if (op == operation::zero) return "0";
-  const latex_form& form = k_forms[position_of(op)];
-  if (!form.bare_operands) return write_form(form, a, b);
-  return write_form(form, ungrouped(a), ungrouped(b));
-}
 
 std::string appended_name(int index) {
   return index < 26 ? variable_letter(index)
@@ -153,9 +104,11 @@ std::string export_latex(const key_model& model,
   };
   latex.zero = "0";
   latex.constant = latex_constant;
-  latex.apply = latex_apply;
+  latex.forms = k_forms;
+  latex.group_open = "\\left(";
+  latex.group_close = "\\right)";
   std::string text =
-      "% The final model of the gepfit key file " + model.path +
+      "% The final model of the gepfit key file " + line_comment(model.path) +
       ", exported by gepkey.\n"
       "% As gepfit computes them: x/0 is -sign(x) (0/0 is 0), the power,\n"
       "% log and square root take |a|, the cube root keeps the sign, and\n"

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "gepkey/emit_tree.h"
+#include "gepkey/escape.h"
 #include "gepkey/export.h"
 
 namespace gepfit {
@@ -91,13 +92,6 @@ std::string python_float(double value) {
   return std::isinf(value) ? python_number(value) : double_literal(value);
 }
 
-std::string python_apply(operation op,
-                         const std::string& a,
-                         const std::string& b) {
-  if (op == operation::zero) return "0.0";
-  return write_form(k_forms[position_of(op)], a, b);
-}
-
 std::string module_docstring(const key_model& model,
                              const std::vector<std::string>& names) {
   std::string text =
@@ -111,10 +105,10 @@ std::string module_docstring(const key_model& model,
       "return what C's math library returns.\n"
       "\"\"\"\n"
       "import math\n\n";
-  text += "# Key file: " + model.path + "\n# Inputs:";
+  text += "# Key file: " + line_comment(model.path) + "\n# Inputs:";
   for (int k = 0; k < model.initial_nvars(); ++k) {
     text += (k % 4 == 0 ? "\n#  " : "") + std::string(" x[") +
-            std::to_string(k) + "] " + names[k] + ";";
+            std::to_string(k) + "] " + line_comment(names[k]) + ";";
   }
   return text + "\n\n";
 }
@@ -128,7 +122,7 @@ std::string export_python(const key_model& model,
   python.variable = [&](int index) { return indexed_variable(model, index); };
   python.zero = "0.0";
   python.constant = python_float;
-  python.apply = python_apply;
+  python.forms = k_forms;
   const auto number =
       model.extended() != nullptr ? python_float : python_number;
   const std::string body = model_body(

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "gepkey/emit_tree.h"
+#include "gepkey/escape.h"
 #include "gepkey/export.h"
 
 namespace gepfit {
@@ -48,25 +49,9 @@ std::string sympy_number(double value) {
   return exact_text(value);
 }
 
-std::string sympy_apply(operation op,
-                        const std::string& a,
-                        const std::string& b) {
-  if (op == operation::zero) return "0";
-  return write_form(k_forms[position_of(op)], a, b);
-}
-
 // The Python name of variable `index`: its letter up to z.
 std::string identifier(int index) {
   return index < 26 ? variable_letter(index) : "v" + std::to_string(index);
-}
-
-std::string string_literal(const std::string& text) {
-  std::string literal = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') literal += '\\';
-    literal += c;
-  }
-  return literal + "\"";
 }
 
 }  // namespace
@@ -78,7 +63,7 @@ std::string export_sympy(const key_model& model,
   sympy.variable = identifier;
   sympy.zero = "0";
   sympy.constant = sympy_number;
-  sympy.apply = sympy_apply;
+  sympy.forms = k_forms;
   const std::string body = model_body(
       model, sympy,
       [](const std::string& name, const std::string& expression,
@@ -89,11 +74,11 @@ std::string export_sympy(const key_model& model,
       "exported by\ngepkey. `model` is its " +
       std::string(model.extended() != nullptr ? "extended model"
                                               : "last appended variable") +
-      " over the inputs.\n\"\"\"\nimport sympy\n\n# Key file: " + model.path +
-      "\n";
+      " over the inputs.\n\"\"\"\nimport sympy\n\n# Key file: " +
+      line_comment(model.path) + "\n";
   for (int k = 0; k < model.initial_nvars(); ++k) {
     text +=
-        identifier(k) + " = sympy.Symbol(" + string_literal(names[k]) + ")\n";
+        identifier(k) + " = sympy.Symbol(" + python_string(names[k]) + ")\n";
   }
   text += "\n";
   return text + used_helpers(k_forms, used, "\n", "\n") + "\n" + body +

@@ -1,5 +1,9 @@
 #include "gepkey/input_names.h"
 
+#include <set>
+
+#include "expr/limits.h"
+#include "gepkey/escape.h"
 #include "gepkey/key_model.h"
 #include "gepkey/messages.h"
 #include "gepkey/model_data.h"
@@ -57,11 +61,41 @@ std::optional<std::vector<std::string>> header_names(const std::string& path,
                                  data->nvars == 1 ? "" : "s", ninputs));
     return std::nullopt;
   }
-  return std::vector<std::string>(data->names.begin() + 1,
-                                  data->names.begin() + 1 + ninputs);
+  std::vector<std::string> names(data->names.begin() + 1,
+                                 data->names.begin() + 1 + ninputs);
+  // A header ending in CR LF leaves the CR on its last field.
+  if (!names.back().empty() && names.back().back() == '\r') {
+    names.back().pop_back();
+  }
+  if (std::string wrong = names_error(names, path + ": the header");
+      !wrong.empty()) {
+    print_error(err, wrong);
+    return std::nullopt;
+  }
+  return names;
 }
 
 }  // namespace
+
+std::string names_error(const std::vector<std::string>& names,
+                        const std::string& where) {
+  std::set<std::string> seen;
+  for (const std::string& name : names) {
+    if (const int code = first_control_byte(name); code >= 0) {
+      return where + " holds a name with the control byte " +
+             printable_symbol(static_cast<char>(code));
+    }
+    if (!seen.insert(name).second) {
+      return where + " names two inputs " + name +
+             ": each input needs a name of its own";
+    }
+  }
+  return "";
+}
+
+std::string names_list_error(const std::string& list) {
+  return names_error(split_list(list), "the list");
+}
 
 std::optional<std::vector<std::string>> input_names(const name_source& source,
                                                     int ninputs,

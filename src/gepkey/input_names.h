@@ -23,6 +23,15 @@ std::optional<std::vector<std::string>> input_names(const name_source& source,
                                                     int ninputs,
                                                     std::FILE* err);
 
+// Why `list`, the value of --names, cannot name inputs, or "": two inputs
+// of one name would print alike, and a control byte could break a line.
+std::string names_list_error(const std::string& list);
+
+// Why `names`, read from `where`, cannot name the inputs, or "": a name
+// twice, or one holding a control byte.
+std::string names_error(const std::vector<std::string>& names,
+                        const std::string& where);
+
 }  // namespace gepfit
 
 #endif  // GEPFIT_GEPKEY_INPUT_NAMES_H_

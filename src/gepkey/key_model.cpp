@@ -1,5 +1,6 @@
 #include "gepkey/key_model.h"
 
+#include "expr/input_name.h"
 #include "expr/karva.h"
 #include "expr/limits.h"
 #include "gepkey/messages.h"
@@ -11,8 +12,8 @@ std::optional<key_model> load_key_model(const key_source& source,
   const auto set = [](const std::optional<std::string>& symbols) {
     return symbols ? symbols->c_str() : nullptr;
   };
-  key_file_result read = read_keyfile(source.path, set(source.functions1),
-                                      set(source.functions2));
+  key_file_result read =
+      read_keyfile(source.path, set(source.functions1), set(source.functions2));
   if (!read.key) {
     print_error(err, read.error);
     return std::nullopt;
@@ -35,18 +36,23 @@ std::optional<key_model> load_key_model(const key_source& source,
 }
 
 std::optional<std::vector<std::string>> model_input_names(
-    const name_source& source,
-    const key_model& model,
-    std::FILE* err) {
+    const name_source& source, const key_model& model, std::FILE* err) {
   const std::optional<run_summary>& summary = model.key.summary;
   const bool asked = !source.names.empty() || !source.header_path.empty();
   if (asked || !summary ||
       static_cast<int>(summary->names.size()) <= model.initial_nvars()) {
     return input_names(source, model.initial_nvars(), err);
   }
-  return std::vector<std::string>(
+  std::vector<std::string> names(
       summary->names.begin() + 1,
       summary->names.begin() + 1 + model.initial_nvars());
+  if (std::string wrong = names_error(
+          names, model.path + ": the data file's header the run recorded");
+      !wrong.empty()) {
+    print_error(err, wrong + " (--names gives others)");
+    return std::nullopt;
+  }
+  return names;
 }
 
 std::string record_terminals(const key_model& model, int k) {
@@ -71,8 +77,6 @@ std::vector<et_ptr> extended_trees(const key_model& model) {
                     model.functions2.c_str()));
 }
 
-std::string variable_letter(int k) {
-  return printable_symbol(terminal_letter(k));
-}
+std::string variable_letter(int k) { return input_name(k); }
 
 }  // namespace gepfit

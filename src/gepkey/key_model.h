@@ -65,9 +65,7 @@ std::optional<key_model> load_key_model(const key_source& source,
 // The names of the model's inputs: from `source` when it names any, else
 // the data file's header as the run summary keeps it, else the letters.
 std::optional<std::vector<std::string>> model_input_names(
-    const name_source& source,
-    const key_model& model,
-    std::FILE* err);
+    const name_source& source, const key_model& model, std::FILE* err);
 
 // The terminal set under which record k was decoded when the run appended
 // its variable: the letters of the variables before it and its own.
@@ -86,8 +84,8 @@ int variable_index(const key_model& model, int k, char symbol);
 // decoded them. One per gene for a model that load_key_model accepted.
 std::vector<et_ptr> extended_trees(const key_model& model);
 
-// The letter of variable k as text, with a hexadecimal escape for the
-// codes past '~' that runs of many variables reach.
+// The name of variable k without a header: its letter up to z, then x27,
+// x28, ... (input_name).
 std::string variable_letter(int k);
 
 }  // namespace gepfit

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/fields.h"
 #include "gepkey/messages.h"
 
 namespace gepfit {
@@ -26,6 +27,20 @@ std::string read_failure_text(const read_status& status,
                          path.c_str(), status.fields);
   }
   return "";
+}
+
+// gepfit's reader tells a header by its first field, which on a line of
+// one field still holds the line end, so a first line of one number is
+// taken for a header. Without a target that line is a row like the others.
+void keep_one_number_line(dataset& data) {
+  if (!data.has_header || data.ncols != 1) return;
+  std::string field = data.names[0];  // the newline is already cut
+  if (field.ends_with('\r')) field.pop_back();
+  if (!is_number(field.c_str())) return;
+  data.target.insert(data.target.begin(), field_value(field));
+  data.nrows += 1;
+  data.has_header = false;
+  data.names.clear();
 }
 
 // The first column, read as the target, becomes input a.
@@ -57,7 +72,10 @@ std::optional<dataset> load_model_data(const std::string& path,
   options.whole = true;
   std::optional<dataset> data = read_data(path, options, err);
   if (!data) return std::nullopt;
-  if (!has_target) take_target_as_input(*data);
+  if (!has_target) {
+    keep_one_number_line(*data);
+    take_target_as_input(*data);
+  }
   if (data->nvars < ninputs) {
     print_error(err, format_text("%s: %d input columns, but the model reads %d",
                                  path.c_str(), data->nvars, ninputs));

@@ -121,6 +121,8 @@ const char* end_text(run_end end) {
       return "there was no room for another variable";
     case run_end::screening:
       return "one input alone met the R-square target";
+    case run_end::stagnated:
+      return "the search stopped: no better model for many generations";
   }
   return "";
 }
@@ -151,8 +153,8 @@ void print_record(const key_model& model,
   const key_record& key = model.key.records[k];
   if (k == model.appended) {
     std::fprintf(out, "%s, not appended:\n",
-                 model.appended == 0 && model.key.summary->model_kind ==
-                                            final_model::screening
+                 model.appended == 0 &&
+                         model.key.summary->model_kind == final_model::screening
                      ? "The input that met the target alone"
                      : "The pass that beat the target");
   }

@@ -229,8 +229,7 @@ std::string extended_model_error(const linear_model& model,
 // Why the summary's final model cannot be used, or "": a model of the
 // pass that beat the target reads every variable the records define; one
 // of screening is a single input.
-std::string final_model_error(const run_summary& summary,
-                              const key_file& key) {
+std::string final_model_error(const run_summary& summary, const key_file& key) {
   const key_record& model = summary.model;
   switch (summary.model_kind) {
     case final_model::none:
@@ -247,13 +246,12 @@ std::string final_model_error(const run_summary& summary,
   }
   if (model.length < 1 || model.length > k_key_max_gene_length ||
       (summary.model_kind == final_model::screening && model.length != 1)) {
-    return text("its final model has a gene text of %d symbols",
-                model.length);
+    return text("its final model has a gene text of %d symbols", model.length);
   }
-  const int nvars = key.initial_nvars +
-                    (summary.model_kind == final_model::screening
-                         ? 0
-                         : static_cast<int>(key.records.size()));
+  const int nvars =
+      key.initial_nvars + (summary.model_kind == final_model::screening
+                               ? 0
+                               : static_cast<int>(key.records.size()));
   const std::string wrong =
       gene_error(model.gene, make_terminals(nvars), key.functions1.c_str(),
                  key.functions2.c_str());
@@ -323,6 +321,14 @@ key_file_result decode_keyfile(std::string_view bytes,
   const std::size_t end = records_end(bytes, npass);
   if (bytes.substr(end).starts_with(k_summary_tag)) {
     run_summary_result read = decode_run_summary(bytes.substr(end));
+    // A whole summary is checksummed: where it contradicts the header, or
+    // holds texts no listing or export can show, the file is not trusted.
+    if (read.summary) {
+      std::string wrong = summary_text_error(*read.summary);
+      if (!wrong.empty()) return failure("the run summary: " + wrong);
+      wrong = summary_counts_error(*read.summary, key.initial_nvars, npass);
+      if (!wrong.empty()) return failure(std::move(wrong));
+    }
     key.summary = std::move(read.summary);
     key.summary_problem = std::move(read.error);
     in = field_reader(bytes.substr(0, end));

@@ -14,12 +14,10 @@
 
 namespace gepfit {
 
-
-// The longest gene text read back. gepfit itself sets no upper bound on
-// the head length, but decoding, evaluating and printing recurse once per
-// tree level, so a text is held to genes of head length up to 4096.
-constexpr int k_key_max_head_length = 4096;
-constexpr int k_key_max_gene_length = 2 * k_key_max_head_length + 1;
+// The longest gene text read back: that of a gene of the longest head a
+// run takes.
+constexpr int k_key_max_head_length = k_max_head;
+constexpr int k_key_max_gene_length = k_max_gene_length;
 
 // The longest key file: a header and, for a run that starts from a single
 // input and appends every other variable, that many records of the

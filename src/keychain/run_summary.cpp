@@ -2,8 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cassert>
 
+#include "expr/limits.h"
 #include "keychain/key_format.h"
 
 namespace gepfit {
@@ -50,8 +52,7 @@ void put_parameters(std::string& out, const run_parameters& p) {
   put_int32(out, p.seed);
   put_int32(out, p.max_vars);
   put_u64(out, static_cast<std::uint64_t>(p.max_iter));
-  for (std::int32_t value :
-       {p.max_rows, p.head_length, p.popsize, p.npass}) {
+  for (std::int32_t value : {p.max_rows, p.head_length, p.popsize, p.npass}) {
     put_int32(out, value);
   }
   for (double value :
@@ -136,6 +137,11 @@ std::string counted(std::size_t count, const std::string& noun) {
 
 // Why an extended model that was read whole cannot be one, or "".
 std::string linear_model_error(const linear_model& model) {
+  if (model.genes.size() > static_cast<std::size_t>(k_max_model_genes)) {
+    return "its extended model has " + counted(model.genes.size(), "gene") +
+           ", more than the " + std::to_string(k_max_model_genes) +
+           " a model combines";
+  }
   if (model.coefficients.size() != model.genes.size() + 1) {
     return "its extended model has " +
            counted(model.coefficients.size(), "coefficient") + " for " +
@@ -171,9 +177,11 @@ run_parameters read_parameters(body_reader& in) {
   return p;
 }
 
-bool known_end(std::int32_t value) {
+bool known_end(std::int32_t value, std::uint32_t version) {
+  const run_end last =
+      version == k_summary_version_1 ? run_end::screening : run_end::stagnated;
   return value >= static_cast<std::int32_t>(run_end::target_reached) &&
-         value <= static_cast<std::int32_t>(run_end::screening);
+         value <= static_cast<std::int32_t>(last);
 }
 
 bool known_model(std::int32_t value, std::uint32_t version) {
@@ -192,7 +200,58 @@ run_summary_result failure(std::string message) {
 // read, with room for files with more columns than it uses.
 constexpr std::int32_t k_max_names = 1 << 20;
 
+// The first control byte of `text` (below a space, or DEL), or -1.
+int control_byte(std::string_view text) {
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code == 0x7F) return code;
+  }
+  return -1;
+}
+
+std::string control_error(std::string_view text, const std::string& what) {
+  const int code = control_byte(text);
+  if (code < 0) return "";
+  return what + " holds the control byte " +
+         printable_symbol(static_cast<char>(code));
+}
+
 }  // namespace
+
+std::string summary_text_error(const run_summary& summary) {
+  for (std::size_t i = 0; i < summary.names.size(); ++i) {
+    std::string wrong = control_error(
+        summary.names[i], "its column name " + std::to_string(i + 1));
+    if (!wrong.empty()) return wrong;
+  }
+  std::string wrong = control_error(summary.version, "its program version");
+  if (!wrong.empty()) return wrong;
+  return control_error(summary.search, "its search options");
+}
+
+std::string summary_counts_error(const run_summary& summary,
+                                 std::int32_t initial_nvars,
+                                 std::int32_t records) {
+  const run_parameters& p = summary.parameters;
+  if (p.max_vars < 1) return "";
+  std::int32_t inputs = p.max_vars;
+  if (!summary.names.empty()) {
+    inputs = std::min<std::int32_t>(
+        inputs, static_cast<std::int32_t>(summary.names.size()) - 1);
+  }
+  const bool exact = !summary.names.empty();
+  if (exact ? initial_nvars != inputs : initial_nvars > inputs) {
+    return "the header gives " + std::to_string(initial_nvars) +
+           " input variables, but the run summary records a run of " +
+           (exact ? "" : "at most ") + std::to_string(inputs);
+  }
+  if (records > p.npass) {
+    return "the header announces " + std::to_string(records) +
+           " records, but the run summary records a run of " +
+           std::to_string(p.npass) + " passes, each appending one at most";
+  }
+  return "";
+}
 
 void encode_run_summary(const run_summary& s, std::string& out) {
   const bool extended = s.model_kind == final_model::extended;
@@ -223,9 +282,14 @@ void encode_run_summary(const run_summary& s, std::string& out) {
 }
 
 run_summary_result decode_run_summary(std::string_view bytes) {
-  if (bytes.size() < k_lead_size + k_crc_size ||
-      bytes.substr(0, k_summary_tag.size()) != k_summary_tag) {
+  if (!bytes.starts_with(k_summary_tag)) {
     return failure("it does not begin with the tag of a run summary");
+  }
+  if (bytes.size() < k_lead_size + k_crc_size) {
+    return failure("it is cut short: " + std::to_string(bytes.size()) +
+                   " bytes, fewer than the " +
+                   std::to_string(k_lead_size + k_crc_size) +
+                   " of the shortest summary");
   }
   field_reader lead(bytes.substr(k_summary_tag.size()));
   const auto version = static_cast<std::uint32_t>(lead.int32());
@@ -256,6 +320,10 @@ run_summary_result decode_run_summary(std::string_view bytes) {
   for (std::int32_t i = 0; in.ok() && i < nnames && i < k_max_names; ++i) {
     s.names.push_back(in.text());
   }
+  // A data file whose header ends in CR LF left the CR on its last name.
+  if (!s.names.empty() && s.names.back().ends_with('\r')) {
+    s.names.back().pop_back();
+  }
   s.version = in.text();
   s.parameters = read_parameters(in);
   const bool extended =
@@ -268,7 +336,7 @@ run_summary_result decode_run_summary(std::string_view bytes) {
     return failure("its content does not have the layout of version " +
                    std::to_string(version));
   }
-  if (!known_end(end) || !known_model(kind, version)) {
+  if (!known_end(end, version) || !known_model(kind, version)) {
     return failure("it names an unknown end of the run or kind of model");
   }
   if (s.extended) {

@@ -20,6 +20,7 @@ enum class run_end : std::int32_t {
   interrupted = 4,       // Ctrl-C or SIGTERM ended the run early
   variable_limit = 5,    // no room for another appended variable
   screening = 6,         // one input alone beat the target
+  stagnated = 7,         // the extended search went long without a better model
 };
 
 // Which model the run found in the end.
@@ -72,6 +73,8 @@ struct run_summary {
 // its symbols as a text, then an int32 count of its constants and the
 // doubles; an int32 count of coefficients, G + 1, and the doubles; the
 // model's R-square as a double. A text is an int32 length and its bytes.
+// Only version 2 names the end `stagnated`, which only the extended search
+// reaches; an extended model has at most k_max_model_genes genes.
 constexpr std::string_view k_summary_tag{"gepfit\x1a\x01", 8};
 constexpr std::uint32_t k_summary_version_1 = 1;
 constexpr std::uint32_t k_summary_version_2 = 2;
@@ -92,6 +95,19 @@ struct run_summary_result {
   std::string error;
 };
 run_summary_result decode_run_summary(std::string_view bytes);
+
+// Why the summary's texts (the names, the version, the search options)
+// cannot be shown as they are, or "": they hold a control byte, which
+// could break a line of a listing or of exported code.
+std::string summary_text_error(const run_summary& summary);
+
+// Why the key file header's counts contradict what the summary records of
+// the run, or "": the inputs of a run are the header's columns after the
+// target, at most max_vars of them, and each pass appends one record at
+// most. A summary that records no settings (max_vars 0) is not compared.
+std::string summary_counts_error(const run_summary& summary,
+                                 std::int32_t initial_nvars,
+                                 std::int32_t records);
 
 }  // namespace gepfit
 
