@@ -10,6 +10,8 @@ constexpr int k_max_file_vars = 30;
 // The terminal set holds at most this many variables, appended ones
 // included.
 constexpr int k_max_variables = 49;
+// A gene's head holds at most this many symbols (-h).
+constexpr int k_max_head = 4096;
 // A function set (-o, -O) holds 1 to this many symbols.
 constexpr int k_max_function_symbols = 10;
 // The function sets of a run that names none.

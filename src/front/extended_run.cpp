@@ -206,11 +206,7 @@ int run_extended(const run_settings& settings,
   if (settings.has_outfile) {
     run_summary summary = describe_run(settings, data);
     summary.end = end_of(result.end);
-    summary.search = "--search=extended --genes=" +
-                     std::to_string(search.genes) + " --islands=" +
-                     std::to_string(search.islands) + " --constants=" +
-                     std::to_string(search.constants) + " --tune=" +
-                     std::to_string(search.tune_steps);
+    summary.search = extended_search_text(settings);
     if (!result.best.model.coefficients.empty()) {
       summary.model_kind = final_model::extended;
       summary.extended = result.best.model;

@@ -46,6 +46,8 @@ int run(int argc, char** argv) {
   }
   if (settings.extended) apply_extended_defaults(settings);
   if (!check_settings(settings, stderr)) return k_exit_usage;
+  if (settings.extended && !check_extended_settings(settings, stdout, stderr))
+    return k_exit_usage;
   if (!settings.has_infile) {
     std::fprintf(stdout, "No input file given.\n");
     return k_exit_usage;

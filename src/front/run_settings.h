@@ -6,6 +6,7 @@
 #include "data/fields.h"
 #include "evolve/evolve.h"
 #include "expr/limits.h"
+#include "front/extended_options.h"
 
 namespace gepfit {
 
@@ -39,19 +40,38 @@ struct run_settings {
 
   // Which search the run makes, and the extended search's own settings.
   bool extended = false;  // --search=extended
-  int genes = 6;          // --genes
-  int islands = 4;        // --islands
-  int constants = 10;     // --constants, numbers per gene
-  int tune = 20;          // --tune, Levenberg-Marquardt iterations
+  int genes = k_genes_option.fallback;          // --genes
+  int islands = k_islands_option.fallback;      // --islands
+  int constants = k_constants_option.fallback;  // --constants, per gene
+  int tune = k_tune_option.fallback;  // --tune, Levenberg-Marquardt steps
   // The letters of the short options the command line gave, so that a
   // search can put its own defaults in place of the others.
   std::string given;
   bool search_options_given = false;  // any of the four above
 };
 
-// The extended search's defaults for the short options the command line
-// did not give: -p 200 per island, -i 2000, -h 6, -e 0.99999, -b 1.
+// A long option of the extended search and the setting it fills.
+struct count_field {
+  const count_option& option;
+  int run_settings::*field;
+};
+
+// The extended search's whole-number long options, in the order --help
+// lists them and the key file's search text names them.
+inline constexpr count_field k_count_fields[] = {
+    {k_genes_option, &run_settings::genes},
+    {k_islands_option, &run_settings::islands},
+    {k_constants_option, &run_settings::constants},
+    {k_tune_option, &run_settings::tune},
+};
+
+// The extended search's defaults (k_extended_defaults) for the short
+// options the command line did not give.
 void apply_extended_defaults(run_settings& settings);
+
+// The options that chose the extended search and its settings, as the key
+// file's summary records them: "--search=extended --genes=6 ...".
+std::string extended_search_text(const run_settings& settings);
 
 // The smaller of the OpenMP runtime's thread count and 4.
 int default_threads();
