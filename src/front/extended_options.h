@@ -18,22 +18,26 @@ struct count_option {
 
 inline constexpr count_option k_genes_option{
     "genes", 1, 16, 6, "Genes per chromosome", ""};
-inline constexpr count_option k_islands_option{"islands", 1, 64, 4,
-                                               "Islands", ""};
+inline constexpr count_option k_islands_option{"islands", 1,         64,
+                                               4,         "Islands", ""};
 inline constexpr count_option k_constants_option{
     "constants", 0, 100, 10, "Numbers per gene", "; 0 for none"};
 inline constexpr count_option k_tune_option{
-    "tune", 0, 1000, 20, "Levenberg-Marquardt iterations on constants",
+    "tune",
+    0,
+    1000,
+    20,
+    "Levenberg-Marquardt iterations on constants",
     ";\n               0 for none"};
 
 // What the extended search puts in place of the short options the command
 // line does not give.
 struct extended_short_defaults {
-  int popsize = 200;       // -p, per island
-  long max_iter = 2000;    // -i, generations per pass
-  int head_length = 6;     // -h
+  int popsize = 200;           // -p, per island
+  long max_iter = 2000;        // -i, generations per pass
+  int head_length = 6;         // -h
   double r2_target = 0.99999;  // -e
-  int npass = 1;           // -b
+  int npass = 1;               // -b
 };
 
 inline constexpr extended_short_defaults k_extended_defaults{};

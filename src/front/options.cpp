@@ -2,8 +2,8 @@
 
 #include <omp.h>
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -98,7 +98,8 @@ double* real_field(run_settings& s, char letter) {
 bool take_word(const char* text, std::string& symbols) {
   text += std::strspn(text, " ");
   std::size_t length = std::strcspn(text, " ");
-  if (length == 0 || length > static_cast<std::size_t>(k_max_function_symbols)) return false;
+  if (length == 0 || length > static_cast<std::size_t>(k_max_function_symbols))
+    return false;
   symbols.assign(text, length);
   return true;
 }
@@ -320,8 +321,7 @@ bool check_extended_settings(const run_settings& s,
     return false;
   }
   if (s.npass < 1) {
-    std::fputs("-b error: Number of GEP passes must be greater than 0.\n",
-               err);
+    std::fputs("-b error: Number of GEP passes must be greater than 0.\n", err);
     return false;
   }
   if (!free_of_terminals(s.functions1)) {

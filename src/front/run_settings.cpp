@@ -24,8 +24,8 @@ void apply_extended_defaults(run_settings& s) {
 std::string extended_search_text(const run_settings& s) {
   std::string text = "--search=extended";
   for (const count_field& c : k_count_fields) {
-    text += std::string(" --") + c.option.name + "=" +
-            std::to_string(s.*c.field);
+    text +=
+        std::string(" --") + c.option.name + "=" + std::to_string(s.*c.field);
   }
   return text;
 }

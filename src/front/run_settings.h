@@ -12,24 +12,24 @@ namespace gepfit {
 
 // The parsed command line: one record for the whole run.
 struct run_settings {
-  int max_vars = 26;                   // -v
+  int max_vars = 26;                              // -v
   std::string functions1 = k_default_functions1;  // -o, 1 to 10 symbols
   std::string functions2 = k_default_functions2;  // -O, 1 to 10 symbols
-  long max_iter = 10000;               // -i, within the 32-bit range
-  int max_rows = 10000;                // -n
-  int head_length = 5;                 // -h
-  double cutoff = 0.1;                 // -c
-  double r2_target = 0.95;             // -e
-  double mutation = 0.5;               // -m
-  double crossover = 0.4;              // -x
-  double inversion = 0.1;              // -X
-  int popsize = 100;                   // -p
-  int npass = 3;                       // -b
-  int verbose = 1;                     // -q
-  int threads = 1;                     // -t; see default_threads()
-  int seed = 8888;                     // -s
+  long max_iter = 10000;                          // -i, within the 32-bit range
+  int max_rows = 10000;                           // -n
+  int head_length = 5;                            // -h
+  double cutoff = 0.1;                            // -c
+  double r2_target = 0.95;                        // -e
+  double mutation = 0.5;                          // -m
+  double crossover = 0.4;                         // -x
+  double inversion = 0.1;                         // -X
+  int popsize = 100;                              // -p
+  int npass = 3;                                  // -b
+  int verbose = 1;                                // -q
+  int threads = 1;                                // -t; see default_threads()
+  int seed = 8888;                                // -s
   bool has_infile = false;
-  std::string infile;   // first positional argument ("" for a lone '-')
+  std::string infile;  // first positional argument ("" for a lone '-')
   bool has_outfile = false;
   std::string outfile;  // second positional argument
   std::string delimiters = k_field_delimiters;
@@ -39,7 +39,7 @@ struct run_settings {
   bool progress = true;  // a progress line when standard error is a terminal
 
   // Which search the run makes, and the extended search's own settings.
-  bool extended = false;  // --search=extended
+  bool extended = false;                        // --search=extended
   int genes = k_genes_option.fallback;          // --genes
   int islands = k_islands_option.fallback;      // --islands
   int constants = k_constants_option.fallback;  // --constants, per gene

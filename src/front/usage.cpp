@@ -112,8 +112,8 @@ void print_long_options(std::FILE* out) {
     const count_option& o = c.option;
     // The descriptions start in column 16.
     const int pad = 11 - static_cast<int>(std::strlen(o.name));
-    std::fprintf(out, "--%s=N%*s%s, %d to %d [%d]%s (extended)\n", o.name,
-                 pad, "", o.about, o.low, o.high, o.fallback, o.after);
+    std::fprintf(out, "--%s=N%*s%s, %d to %d [%d]%s (extended)\n", o.name, pad,
+                 "", o.about, o.low, o.high, o.fallback, o.after);
   }
   std::fprintf(out, "--help         Print this help and exit\n");
   std::fprintf(out, "--version      Print the version and exit\n");

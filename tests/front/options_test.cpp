@@ -249,19 +249,26 @@ TEST(LongOptionsTest, ChooseTheSearchAndItsSettings) {
       {{"--search=extended", "--search=classic"},
        scan_outcome::proceed,
        "- g6 i4 c10"},
-      {{"--search=fast"}, scan_outcome::error,
+      {{"--search=fast"},
+       scan_outcome::error,
        "--search error: fast is no valid value.\n"},
-      {{"--search"}, scan_outcome::error,
+      {{"--search"},
+       scan_outcome::error,
        "--search error: nothing is no valid value.\n"},
-      {{"--genes=0"}, scan_outcome::error,
+      {{"--genes=0"},
+       scan_outcome::error,
        "--genes error: 0 is no valid value.\n"},
-      {{"--genes=17"}, scan_outcome::error,
+      {{"--genes=17"},
+       scan_outcome::error,
        "--genes error: 17 is no valid value.\n"},
-      {{"--islands=2x"}, scan_outcome::error,
+      {{"--islands=2x"},
+       scan_outcome::error,
        "--islands error: 2x is no valid value.\n"},
-      {{"--constants=-1"}, scan_outcome::error,
+      {{"--constants=-1"},
+       scan_outcome::error,
        "--constants error: -1 is no valid value.\n"},
-      {{"--tune=1001"}, scan_outcome::error,
+      {{"--tune=1001"},
+       scan_outcome::error,
        "--tune error: 1001 is no valid value.\n"},
   };
   for (const Case& c : cases) {
@@ -284,8 +291,7 @@ TEST(LongOptionsTest, ChooseTheSearchAndItsSettings) {
 TEST(LongOptionsTest, ExtendedDefaultsGiveWayToShortOptions) {
   run_settings defaults = scan({}).settings;
   apply_extended_defaults(defaults);
-  EXPECT_EQ(describe(defaults),
-            describe([] {
+  EXPECT_EQ(describe(defaults), describe([] {
               run_settings s = default_settings();
               s.popsize = 200;
               s.max_iter = 2000;
@@ -312,7 +318,8 @@ TEST(LongOptionsTest, SearchSettingsNeedTheExtendedSearch) {
 }
 
 TEST(ExtendedChecksTest, RefuseWhatTheExtendedSearchCannotRun) {
-  const std::string i = "-i error: Maximum iterations must be greater than 0.\n";
+  const std::string i =
+      "-i error: Maximum iterations must be greater than 0.\n";
   const std::string b =
       "-b error: Number of GEP passes must be greater than 0.\n";
   struct Case {
