@@ -4,6 +4,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -120,6 +121,7 @@ class search_run {
   void migrate();
   bool reached() const;
   std::vector<double> island_bests() const;
+  long mean_generation() const;
 
   const search_settings& s_;
   search_reporter& report_;
@@ -137,6 +139,8 @@ class search_run {
   bool have_champion_ = false;
   long generation_ = 0;
   long polish_until_ = -1;  // set once the target is met
+  // The generation each island has reached, for the reporter's ticks.
+  std::unique_ptr<std::atomic<long>[]> reached_;
 };
 
 search_run::search_run(const search_settings& s,
@@ -149,7 +153,9 @@ search_run::search_run(const search_settings& s,
       target_(make_combination_target(data.target, data.nrows)),
       team_(thread_team_size(s.threads, s.islands)),
       champion_(layout_, 1),
-      champion_coefficients_(stride_) {
+      champion_coefficients_(stride_),
+      reached_(std::make_unique<std::atomic<long>[]>(
+          static_cast<std::size_t>(s.islands))) {
   for (int t = 0; t < team_; ++t) {
     evaluators_.push_back(
         std::make_unique<multigene_evaluator>(layout_, data, target_));
@@ -158,6 +164,14 @@ search_run::search_run(const search_settings& s,
   for (int k = 0; k < s.islands; ++k) {
     islands_.emplace_back(s, layout_, island_seed(s.seed, k));
   }
+}
+
+long search_run::mean_generation() const {
+  long sum = 0;
+  for (std::size_t k = 0; k < islands_.size(); ++k) {
+    sum += reached_[k].load(std::memory_order_relaxed);
+  }
+  return sum / static_cast<long>(islands_.size());
 }
 
 bool search_run::reached() const {
@@ -176,7 +190,8 @@ std::vector<double> search_run::island_bests() const {
 void search_run::gather() {
   std::vector<found_model> found;
   for (island& isle : islands_) {
-    for (found_model& m : isle.take_improvements()) found.push_back(std::move(m));
+    for (found_model& m : isle.take_improvements())
+      found.push_back(std::move(m));
   }
   std::stable_sort(found.begin(), found.end(),
                    [](const found_model& a, const found_model& b) {
@@ -245,8 +260,10 @@ void search_run::evolve_islands(int pass,
     long e = 1;
     for (; e <= epoch && !interrupt_requested(); ++e) {
       isle.step(evaluator, start + e);
+      reached_[k].store(start + e, std::memory_order_relaxed);
+      if (omp_get_thread_num() == 0) report_.tick(mean_generation());
     }
-    if (tune && e > epoch) {
+    if (tune && e > epoch && !interrupt_hurried()) {
       isle.tune_front(evaluator, s_.tune_steps, s_.tune_count, start + epoch);
     }
   }
@@ -316,9 +333,9 @@ search_result search_run::run() {
 double extended_search_bytes(const search_settings& s, int nvars, int nrows) {
   const double genes = s.genes;
   const double gene_bytes = 3.0 * s.head + 2;
-  const double chromosome =
-      genes * gene_bytes + 8.0 * genes * s.constants +  // symbols, numbers
-      8.0 * (genes + 1) + 64;                            // coefficients, score
+  const double chromosome = genes * gene_bytes +
+                            8.0 * genes * s.constants +  // symbols, numbers
+                            8.0 * (genes + 1) + 64;      // coefficients, score
   // A remembered model: its signature, score and coefficients, and the
   // hash table's own share.
   const double memo_entry =
