@@ -63,28 +63,40 @@ TEST(InterruptTest, SignalEndsThePassAndKeepsItsResult) {
   }
 }
 
+// Rows enough that a generation takes a while, so that a second signal
+// soon after the first finds the run still going.
+std::string write_big_data(const std::string& dir) {
+  std::string text = "y,a,b\n";
+  for (int i = 0; i < 100000; ++i) {
+    const double a = (i % 977) / 97.7;
+    const double b = (i % 613) / 61.3;
+    text += std::to_string(a * b + a) + "," + std::to_string(a) + "," +
+            std::to_string(b) + "\n";
+  }
+  write_file(dir + "/big.csv", text);
+  return dir + "/big.csv";
+}
+
 // The model found so far is reported and kept, whether the signal comes
 // once or, as timeout sends it to the run and then to its process group,
-// twice at once.
+// twice in a moment.
 TEST(InterruptTest, ExtendedSearchKeepsItsBestModel) {
   const struct {
     const char* name;
     const char* signals;
   } cases[] = {
       {"one", "kill -INT $pid"},
-      {"supervisor's two", "kill -INT $pid; kill -INT $pid"},
+      {"supervisor's two", "kill -INT $pid; sleep 0.1; kill -INT $pid"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const temp_folder folder;
     const std::string& dir = folder.path();
-    // Islands so large that no pass goes long without improving before
-    // the signal comes.
-    const std::string script =
-        signalled_run(std::string(GEPFIT_BIN) + " --search=extended " +
-                          test_data("run_product.csv") +
-                          " out.key -e1 -i2000000000 -p1000 -t2",
-                      "^Generation ", c.signals);
+    // No pass goes long without improving before the signal comes.
+    const std::string script = signalled_run(
+        std::string(GEPFIT_BIN) + " --search=extended " + write_big_data(dir) +
+            " out.key -e1 -i2000000000 -p300 -t2",
+        "^Generation ", c.signals);
     const run_result run = run_command({"/bin/bash", "-c", script}, "", dir);
     EXPECT_EQ(run.status, 130);
     const std::string out = mask_timing(read_file(dir + "/out.txt"));
@@ -108,9 +120,9 @@ TEST(InterruptTest, SupervisorsDoubleSignalKeepsTheClassicRun) {
   const temp_folder folder;
   const std::string& dir = folder.path();
   const std::string script = signalled_run(
-      std::string(GEPFIT_BIN) + " " + test_data("run_product.csv") +
-          " out.key -e1 -i2000000000 -p50 -t2",
-      "^Max iter = ", "kill -INT $pid; kill -INT $pid");
+      std::string(GEPFIT_BIN) + " " + write_big_data(dir) +
+          " out.key -e1 -i2000000000 -p200 -t2",
+      "^Max iter = ", "kill -INT $pid; sleep 0.1; kill -INT $pid");
   const run_result run = run_command({"/bin/bash", "-c", script}, "", dir);
   EXPECT_EQ(run.status, 130);
   const std::string out = mask_timing(read_file(dir + "/out.txt"));
