@@ -101,6 +101,7 @@ class search_run {
   bool reached() const;
   bool stop_requested() const;
   std::vector<double> island_bests() const;
+  long mean_generation() const;
 
   const search_settings& s_;
   search_reporter& report_;
@@ -124,6 +125,8 @@ class search_run {
   bool have_migrants_ = false;
   long generation_ = 0;
   long polish_until_ = -1;  // set once the target is met
+  // The generation each island has reached, for the reporter's ticks.
+  std::unique_ptr<std::atomic<long>[]> reached_;
 };
 
 search_run::search_run(const search_settings& s,
@@ -140,7 +143,9 @@ search_run::search_run(const search_settings& s,
       champion_coefficients_(stride_),
       migrants_(layout_, s.islands),
       migrant_scores_(static_cast<std::size_t>(s.islands)),
-      migrant_coefficients_(static_cast<std::size_t>(s.islands) * stride_) {
+      migrant_coefficients_(static_cast<std::size_t>(s.islands) * stride_),
+      reached_(std::make_unique<std::atomic<long>[]>(
+          static_cast<std::size_t>(s.islands))) {
   for (int t = 0; t < team_; ++t) {
     tools_.push_back(
         std::make_unique<thread_tools>(layout_, data, target_, sample_));
@@ -154,6 +159,14 @@ search_run::search_run(const search_settings& s,
 bool search_run::reached() const {
   return !result_.best.model.coefficients.empty() &&
          result_.best.model.rsquare > s_.r2_target;
+}
+
+long search_run::mean_generation() const {
+  long sum = 0;
+  for (std::size_t k = 0; k < islands_.size(); ++k) {
+    sum += reached_[k].load(std::memory_order_relaxed);
+  }
+  return sum / static_cast<long>(islands_.size());
 }
 
 bool search_run::stop_requested() const {
@@ -244,9 +257,12 @@ long search_run::evolve_island(int k,
          !failed.load(std::memory_order_relaxed)) {
     isle.step(tools.evaluator, start + ran + 1);
     ++ran;
+    reached_[k].store(start + ran, std::memory_order_relaxed);
+    // Thread 0 is the caller's own thread, which alone may report.
+    if (omp_get_thread_num() == 0) report_.tick(mean_generation());
   }
   const bool tune = s_.constants > 0 && s_.tune_steps > 0 && epoch > 0;
-  if (tune && ran == epoch) {
+  if (tune && ran == epoch && !interrupt_hurried()) {
     isle.tune_front(tools.evaluator, tools.tuner, s_.tune_steps, s_.tune_count,
                     start + epoch);
   }

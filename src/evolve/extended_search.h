@@ -78,6 +78,13 @@ class search_reporter {
   // The islands' best R-squares after `generation`.
   virtual void progressed(long generation,
                           const std::vector<double>& island_best) = 0;
+  // Called often while the islands evolve, between two of the calling
+  // thread's generations (OpenMP's thread 0 is the calling thread), so that
+  // a status line can be redrawn by time: `generation` is the one the
+  // islands have reached on average. Must be cheap and must not throw.
+  virtual void tick(long generation) noexcept {
+    static_cast<void>(generation);
+  }
 };
 
 enum class search_end {

@@ -1,13 +1,33 @@
 #include "evolve/interrupt.h"
 
+#include <atomic>
 #include <csignal>
+#include <ctime>
 
 namespace gepfit {
 namespace {
 
-volatile std::sig_atomic_t first_signal = 0;
-volatile std::sig_atomic_t holding = 0;
-volatile std::sig_atomic_t end_pending = 0;
+// The handler writes and OpenMP's workers read these at once: lock-free
+// atomics are both race-free and async-signal-safe.
+static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<long long>::is_always_lock_free);
+
+std::atomic<int> first_signal{0};
+std::atomic<long long> first_at{0};    // CLOCK_MONOTONIC, in nanoseconds
+std::atomic<int> later_interrupts{0};  // the user's Ctrl-Cs after the first
+std::atomic<int> hurried{0};
+std::atomic<int> holding{0};
+std::atomic<int> end_pending{0};
+std::atomic<int> hurry_allowed{0};
+
+// Signals this soon after the first are a supervisor's echo of it.
+constexpr long long k_echo_window_ns = 500'000'000;
+
+long long monotonic_ns() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
+  return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 // Ends the program as an unhandled Ctrl-C does. Async-signal-safe.
 void end_now() {
@@ -20,20 +40,29 @@ void end_now() {
 
 // Any thread may run it: OpenMP's workers do not block the signals.
 extern "C" void on_interrupt(int signal) {
+  const long long now = monotonic_ns();
   if (first_signal == 0) {
-    first_signal = signal;
-  } else if (signal == SIGINT) {
-    if (holding) {
-      end_pending = 1;
-    } else {
-      end_now();
-    }
+    // Stamped first, so that an echo on another thread never reads an
+    // unstamped request; two first signals stamp nearly the same time.
+    first_at = now;
+    int none = 0;
+    if (first_signal.compare_exchange_strong(none, signal)) return;
+  }
+  if (signal != SIGINT || now - first_at < k_echo_window_ns) return;
+  const int count = ++later_interrupts;
+  if (count == 1 && hurry_allowed) {
+    hurried = 1;
+  } else if (holding) {
+    end_pending = 1;
+  } else {
+    end_now();
   }
 }
 
 }  // namespace
 
-void install_interrupt_handlers() {
+void install_interrupt_handlers(second_interrupt second) {
+  hurry_allowed = second == second_interrupt::hurries ? 1 : 0;
   struct sigaction action {};
   action.sa_handler = on_interrupt;
   sigemptyset(&action.sa_mask);
@@ -43,6 +72,7 @@ void install_interrupt_handlers() {
 }
 
 bool interrupt_requested() { return first_signal != 0; }
+bool interrupt_hurried() { return hurried != 0; }
 int interrupt_signal() { return first_signal; }
 
 interrupt_hold::interrupt_hold() { holding = 1; }

@@ -6,13 +6,29 @@ namespace gepfit {
 // A request to end the run early (Ctrl-C or SIGTERM): the current pass
 // ends after its generation as if it had reached its iteration limit, and
 // no further pass runs, so the work done so far is reported and kept.
+//
+// A supervisor such as timeout signals the program and then its whole
+// process group, so the same request may come twice at once: any signal
+// within half a second of the first is that echo and changes nothing, and
+// so does any further SIGTERM. A later Ctrl-C is the user's:
+//  - with second_interrupt::ends_program (the classic search) it ends the
+//    program at once;
+//  - with second_interrupt::hurries (the extended search) it asks the
+//    search to stop at once, with no polishing or tuning
+//    (interrupt_hurried()), and the best model so far is still saved; a
+//    third ends the program at once.
+// A Ctrl-C that would end the program waits while an interrupt_hold
+// exists.
+enum class second_interrupt { ends_program, hurries };
 
 // Installs handlers for SIGINT and SIGTERM that only note the request.
-// Further SIGTERMs change nothing (a supervisor such as timeout may send
-// several); a Ctrl-C after any earlier request ends the program at once.
-void install_interrupt_handlers();
+void install_interrupt_handlers(
+    second_interrupt second = second_interrupt::ends_program);
 
 bool interrupt_requested();
+
+// Whether a second Ctrl-C asked the search to stop at once.
+bool interrupt_hurried();
 
 // The number of the signal that first asked to end the run, or 0.
 int interrupt_signal();

@@ -1,7 +1,6 @@
 #include "front/extended_run.h"
 
 #include <omp.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -14,6 +13,7 @@
 #include "evolve/run_memory.h"
 #include "expr/limits.h"
 #include "front/exit_status.h"
+#include "front/input_name.h"
 #include "front/pass_view.h"
 #include "front/run_record.h"
 #include "front/terminal_line.h"
@@ -39,23 +39,27 @@ search_settings settings_for_search(const run_settings& s) {
   return x;
 }
 
-std::string letter(int k) { return std::string(1, terminal_letter(k)); }
-
+// The formula of a model, its inputs named as the extended console names
+// them.
 std::string formula(const found_model& m,
                     const search_settings& s,
-                    int nvars) {
-  return model_formula(m.model, nvars, s.functions1.c_str(),
-                       s.functions2.c_str(), letter);
+                    const std::vector<std::string>& names) {
+  return model_formula(m.model, static_cast<int>(names.size()),
+                       s.functions1.c_str(), s.functions2.c_str(),
+                       [&](int k) { return names[k]; });
 }
 
 // Prints the improvements and, on a terminal, a status line of the
 // generation and the islands' best R-squares that it erases before every
-// printed line.
+// printed line, redrawn by time while the islands evolve.
 class extended_console : public search_reporter {
  public:
-  extended_console(const search_settings& s, int nvars, int verbose,
-                   std::FILE* out, std::FILE* terminal)
-      : s_(s), nvars_(nvars), verbose_(verbose), out_(out) {
+  extended_console(const search_settings& s,
+                   const std::vector<std::string>& names,
+                   int verbose,
+                   std::FILE* out,
+                   std::FILE* terminal)
+      : s_(s), names_(names), verbose_(verbose), out_(out) {
     if (terminal != nullptr) line_.emplace(terminal);
   }
 
@@ -64,42 +68,56 @@ class extended_console : public search_reporter {
     if (line_) line_->erase();
     std::fprintf(out_, "Generation %ld: R-square = %.15f, size %d: %s\n",
                  m.generation, m.model.rsquare, m.size,
-                 formula(m, s_, nvars_).c_str());
+                 formula(m, s_, names_).c_str());
     std::fflush(out_);
   }
 
   void progressed(long generation,
                   const std::vector<double>& island_best) override {
-    const auto now = terminal_line::clock::now();
-    if (!line_ || !line_->due(now)) return;
-    double best = island_best.front();
-    std::string islands;
+    if (!line_) return;
+    islands_.clear();
+    best_ = island_best.front();
     for (double r : island_best) {
-      if (r > best) best = r;
+      if (r > best_) best_ = r;
       char text[32];
       std::snprintf(text, sizeof text, " %.4f", r);
-      islands += text;
+      islands_ += text;
     }
-    // Out of the generations every pass may run, when they are limited.
-    const std::string limit =
-        s_.max_iter < 0 ? "" : "/" + std::to_string(s_.max_iter * s_.npass);
-    char head[96];
-    std::snprintf(head, sizeof head,
-                  "generation %ld%s  best R-square %.6f  islands", generation,
-                  limit.c_str(), best);
-    char tail[32];
-    std::snprintf(tail, sizeof tail, "  %.1f s",
-                  std::chrono::duration<double>(now - start_).count());
-    line_->draw(head + islands + tail, now);
+    tick(generation);
+  }
+
+  void tick(long generation) noexcept override {
+    if (!line_) return;
+    const auto now = terminal_line::clock::now();
+    if (!line_->due(now)) return;
+    try {
+      draw(generation, now);
+    } catch (...) {
+      // Out of memory for a status line: skip this drawing.
+    }
   }
 
  private:
+  void draw(long generation, terminal_line::clock::time_point now) {
+    // Out of the generations every pass may run.
+    char head[128];
+    std::snprintf(head, sizeof head,
+                  "generation %ld/%ld  best R-square %.6f  islands", generation,
+                  s_.max_iter * s_.npass, best_);
+    char tail[32];
+    std::snprintf(tail, sizeof tail, "  %.1f s",
+                  std::chrono::duration<double>(now - start_).count());
+    line_->draw(head + islands_ + tail, now);
+  }
+
   const search_settings& s_;
-  int nvars_;
+  const std::vector<std::string>& names_;
   int verbose_;
   std::FILE* out_;
   std::optional<terminal_line> line_;  // on a terminal only
   terminal_line::clock::time_point start_ = terminal_line::clock::now();
+  double best_ = 0;      // the islands' best R-square at the last report
+  std::string islands_;  // each island's best at the last report
 };
 
 run_end end_of(search_end end) {
@@ -118,7 +136,7 @@ run_end end_of(search_end end) {
 
 void print_outcome(const search_result& r,
                    const search_settings& s,
-                   int nvars,
+                   const std::vector<std::string>& names,
                    std::FILE* out) {
   switch (r.end) {
     case search_end::target_reached:
@@ -147,11 +165,11 @@ void print_outcome(const search_result& r,
   }
   std::fprintf(out, "Final model: R-square = %.15f, size %d\n",
                r.best.model.rsquare, r.best.size);
-  std::fprintf(out, "  %s\n", formula(r.best, s, nvars).c_str());
+  std::fprintf(out, "  %s\n", formula(r.best, s, names).c_str());
   std::fprintf(out, "Pareto front (size, 1 - R-square, model):\n");
   for (const found_model& m : r.front) {
     std::fprintf(out, "  %4d  %.3e  %s\n", m.size, m.error,
-                 formula(m, s, nvars).c_str());
+                 formula(m, s, names).c_str());
   }
 }
 
@@ -163,14 +181,17 @@ int run_extended(const run_settings& settings,
   const search_settings search = settings_for_search(settings);
   const double data_bytes =
       8.0 * static_cast<double>(data.nvars + 1) * data.nrows;
-  if (!memory_suffices(data_bytes + extended_search_bytes(
-                                        search, data.nvars, data.nrows))) {
+  if (!memory_suffices(data_bytes +
+                       extended_search_bytes(search, data.nvars, data.nrows))) {
     std::fprintf(out,
                  "Not enough memory for %d islands of %d chromosomes of %d "
                  "genes.\n",
                  search.islands, search.popsize, search.genes);
     return k_exit_failure;
   }
+  // Before the first line of the search's report, so that whoever waits
+  // for it to signal the run finds the request noted.
+  install_interrupt_handlers(second_interrupt::hurries);
   std::fprintf(out, "Using %d of the %d processors on this machine.\n",
                settings.threads, omp_get_num_procs());
   std::fprintf(out,
@@ -187,17 +208,17 @@ int run_extended(const run_settings& settings,
   std::fflush(out);
   const double wall_start = omp_get_wtime();
   const std::clock_t cpu_start = std::clock();
-  install_interrupt_handlers();
 
   const pass_view view(data);
+  std::vector<std::string> names;
+  for (int k = 0; k < data.nvars; ++k) names.push_back(input_name(data, k));
   search_result result;
   {
-    const bool tty = settings.progress && isatty(fileno(stderr));
-    extended_console console(search, data.nvars, settings.verbose, out,
-                             tty ? stderr : nullptr);
+    extended_console console(search, names, settings.verbose, out,
+                             settings.progress ? shared_terminal() : nullptr);
     result = extended_search(search, view.get(), console);
   }
-  print_outcome(result, search, data.nvars, out);
+  print_outcome(result, search, names, out);
   const double cpu_seconds =
       static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
   std::fprintf(out, "CPU time %.1f seconds. Wall time %.1f seconds. \n",
@@ -206,11 +227,7 @@ int run_extended(const run_settings& settings,
   if (settings.has_outfile) {
     run_summary summary = describe_run(settings, data);
     summary.end = end_of(result.end);
-    summary.search = "--search=extended --genes=" +
-                     std::to_string(search.genes) + " --islands=" +
-                     std::to_string(search.islands) + " --constants=" +
-                     std::to_string(search.constants) + " --tune=" +
-                     std::to_string(search.tune_steps);
+    summary.search = extended_search_text(settings);
     if (!result.best.model.coefficients.empty()) {
       summary.model_kind = final_model::extended;
       summary.extended = result.best.model;
@@ -220,8 +237,10 @@ int run_extended(const run_settings& settings,
       return k_exit_failure;
     }
   }
-  const int signal = interrupt_signal();
-  return signal == 0 ? k_exit_success : 128 + signal;
+  if (const int signal = interrupt_signal(); signal != 0) return 128 + signal;
+  // A search that scored no model did not do its job.
+  return result.best.model.coefficients.empty() ? k_exit_failure
+                                                : k_exit_success;
 }
 
 }  // namespace gepfit

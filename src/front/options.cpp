@@ -2,8 +2,8 @@
 
 #include <omp.h>
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "expr/limits.h"
+#include "expr/linear_model.h"
 #include "front/usage.h"
 
 namespace gepfit {
@@ -97,7 +98,8 @@ double* real_field(run_settings& s, char letter) {
 bool take_word(const char* text, std::string& symbols) {
   text += std::strspn(text, " ");
   std::size_t length = std::strcspn(text, " ");
-  if (length == 0 || length > static_cast<std::size_t>(k_max_function_symbols)) return false;
+  if (length == 0 || length > static_cast<std::size_t>(k_max_function_symbols))
+    return false;
   symbols.assign(text, length);
   return true;
 }
@@ -163,21 +165,6 @@ bool read_count(const std::string& text, int low, int high, int& value) {
   return true;
 }
 
-// The long options that take a value, with the range of a whole number.
-struct count_option {
-  const char* name;
-  int run_settings::*field;
-  int low;
-  int high;
-};
-
-constexpr count_option k_count_options[] = {
-    {"genes", &run_settings::genes, 1, 16},
-    {"islands", &run_settings::islands, 1, 64},
-    {"constants", &run_settings::constants, 0, 100},
-    {"tune", &run_settings::tune, 0, 1000},
-};
-
 // A long option: --name, or --name=value / --name value when it takes one
 // (then `next` is the argument after it, or null, and `used_next` says
 // whether the value came from it). An unknown name is an unknown option
@@ -230,10 +217,10 @@ scan_outcome scan_long(const char* arg,
       return bad_value();
     }
   } else {
-    for (const count_option& option : k_count_options) {
-      if (name != option.name) continue;
+    for (const count_field& c : k_count_fields) {
+      if (name != c.option.name) continue;
       if (!take_value() ||
-          !read_count(*value, option.low, option.high, s.*option.field)) {
+          !read_count(*value, c.option.low, c.option.high, s.*c.field)) {
         return bad_value();
       }
       s.search_options_given = true;
@@ -243,6 +230,17 @@ scan_outcome scan_long(const char* arg,
     return scan_outcome::error;
   }
   return scan_outcome::proceed;
+}
+
+// Whether a function set of the extended search holds no symbol its genes
+// read as a terminal: an input's letter or the constant.
+bool free_of_terminals(const std::string& symbols) {
+  for (const char symbol : symbols) {
+    if (symbol == k_constant_symbol) return false;
+    const int k = terminal_index(symbol);
+    if (k >= 0 && k < k_max_file_vars) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -272,6 +270,7 @@ scan_outcome scan_options(int argc,
 }
 
 bool check_settings(run_settings& s, std::FILE* err) {
+  static_assert(k_max_head == 4096, "the -h message below names the bound");
   // In this order; only the first failure is reported. A NaN rate is out
   // of range too.
   const struct {
@@ -282,6 +281,8 @@ bool check_settings(run_settings& s, std::FILE* err) {
       {s.max_rows < 2, "-n error: Max rows must be greater than 1.\n"},
       {s.head_length < 1,
        "-h error: Gene head length must be greater than 0.\n"},
+      {s.head_length > k_max_head,
+       "-h error: Gene head length must range in 1 ~ 4096.\n"},
       {!in_unit_range(s.cutoff),
        "-c error: Cutoff rate must range in 0 ~ 1.\n"},
       {!in_unit_range(s.r2_target),
@@ -309,6 +310,28 @@ bool check_settings(run_settings& s, std::FILE* err) {
     return false;
   }
   if (s.threads < 1) s.threads = omp_get_max_threads();
+  return true;
+}
+
+bool check_extended_settings(const run_settings& s,
+                             std::FILE* out,
+                             std::FILE* err) {
+  if (s.max_iter < 1) {
+    std::fputs("-i error: Maximum iterations must be greater than 0.\n", err);
+    return false;
+  }
+  if (s.npass < 1) {
+    std::fputs("-b error: Number of GEP passes must be greater than 0.\n", err);
+    return false;
+  }
+  if (!free_of_terminals(s.functions1)) {
+    std::fprintf(out, "-o error.\n");
+    return false;
+  }
+  if (!free_of_terminals(s.functions2)) {
+    std::fprintf(out, "-O error.\n");
+    return false;
+  }
   return true;
 }
 

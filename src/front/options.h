@@ -28,6 +28,15 @@ scan_outcome scan_options(int argc,
 // replaced by the OpenMP runtime's default.
 bool check_settings(run_settings& settings, std::FILE* err);
 
+// The extended search's own checks, after check_settings: at least one
+// generation and one pass, and function sets without a terminal (an
+// input's letter or the constant '?'), which the classic search accepts.
+// Reports the first failure, on `err` or as the classic "-o error." on
+// `out`, and returns false.
+bool check_extended_settings(const run_settings& settings,
+                             std::FILE* out,
+                             std::FILE* err);
+
 }  // namespace gepfit
 
 #endif  // GEPFIT_FRONT_OPTIONS_H_

@@ -11,6 +11,7 @@
 #include "front/pass_loop.h"
 #include "front/run_record.h"
 #include "front/screening.h"
+#include "front/search_input.h"
 #include "front/usage.h"
 
 namespace gepfit {
@@ -46,6 +47,8 @@ int run(int argc, char** argv) {
   }
   if (settings.extended) apply_extended_defaults(settings);
   if (!check_settings(settings, stderr)) return k_exit_usage;
+  if (settings.extended && !check_extended_settings(settings, stdout, stderr))
+    return k_exit_usage;
   if (!settings.has_infile) {
     std::fprintf(stdout, "No input file given.\n");
     return k_exit_usage;
@@ -84,6 +87,10 @@ int run_with_settings(const run_settings& settings) {
   if (!key_path_usable(settings, stdout)) return k_exit_failure;
   std::optional<dataset> data = load_dataset(settings, stdin, stdout);
   if (!data || !has_work(settings, *data, stdout)) return k_exit_failure;
+  if (settings.extended &&
+      !fits_extended_search(*data, settings.infile, stdout)) {
+    return k_exit_failure;
+  }
   if (const std::optional<single_fit> fit =
           screen_variables(settings, *data, stdout)) {
     return save_screening(settings, *data, *fit);

@@ -13,11 +13,21 @@ void apply_extended_defaults(run_settings& s) {
   const auto given = [&](char letter) {
     return s.given.find(letter) != std::string::npos;
   };
-  if (!given('p')) s.popsize = 200;
-  if (!given('i')) s.max_iter = 2000;
-  if (!given('h')) s.head_length = 6;
-  if (!given('e')) s.r2_target = 0.99999;
-  if (!given('b')) s.npass = 1;
+  const extended_short_defaults& d = k_extended_defaults;
+  if (!given('p')) s.popsize = d.popsize;
+  if (!given('i')) s.max_iter = d.max_iter;
+  if (!given('h')) s.head_length = d.head_length;
+  if (!given('e')) s.r2_target = d.r2_target;
+  if (!given('b')) s.npass = d.npass;
+}
+
+std::string extended_search_text(const run_settings& s) {
+  std::string text = "--search=extended";
+  for (const count_field& c : k_count_fields) {
+    text +=
+        std::string(" --") + c.option.name + "=" + std::to_string(s.*c.field);
+  }
+  return text;
 }
 
 run_settings default_settings() {

@@ -1,5 +1,8 @@
 #include "front/terminal_line.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace gepfit {
 
 void terminal_line::draw(const std::string& text, clock::time_point now) {
@@ -15,6 +18,17 @@ void terminal_line::erase() {
   std::fputs("\r\033[K", terminal_);
   std::fflush(terminal_);
   drawn_ = false;
+}
+
+std::FILE* shared_terminal() {
+  const int out = fileno(stdout);
+  const int err = fileno(stderr);
+  if (!isatty(out) || !isatty(err)) return nullptr;
+  struct stat a, b;
+  if (fstat(out, &a) != 0 || fstat(err, &b) != 0) return nullptr;
+  const bool same =
+      a.st_rdev == b.st_rdev && a.st_ino == b.st_ino && a.st_dev == b.st_dev;
+  return same ? stderr : nullptr;
 }
 
 }  // namespace gepfit

@@ -36,6 +36,11 @@ class terminal_line {
   bool drawn_ = false;
 };
 
+// Standard error when it and standard output are the same terminal, else
+// null: a status line drawn while the report goes to a pipe or a file
+// (gepfit ... | tee log) would land among the report's lines.
+std::FILE* shared_terminal();
+
 }  // namespace gepfit
 
 #endif  // GEPFIT_FRONT_TERMINAL_LINE_H_

@@ -2,6 +2,8 @@
 
 #include <omp.h>
 
+#include <cstring>
+
 #include "front/run_settings.h"
 #include "version/version.h"
 
@@ -95,26 +97,24 @@ void print_long_options(std::FILE* out) {
   std::fprintf(out,
                "--no-progress  No progress line on a terminal's standard "
                "error\n");
+  const extended_short_defaults& x = k_extended_defaults;
   std::fprintf(out,
                "--search=NAME  classic (the default) or extended: several "
                "islands of\n"
                "               multigene chromosomes with numeric constants, "
                "combined by\n"
-               "               least squares. Its defaults: -p200 per island, "
-               "-i2000 generations,\n"
-               "               -h6, -e0.99999, -b1; -c, -m, -x and -X do not "
-               "apply\n");
-  std::fprintf(out,
-               "--genes=N      Genes per chromosome, 1 to 16 [6] (extended)\n");
-  std::fprintf(out,
-               "--islands=N    Islands, 1 to 64 [4] (extended)\n");
-  std::fprintf(out,
-               "--constants=N  Numbers per gene, 0 to 100 [10]; 0 for none "
-               "(extended)\n");
-  std::fprintf(out,
-               "--tune=N       Levenberg-Marquardt iterations on constants, 0 "
-               "to 1000 [20];\n"
-               "               0 for none (extended)\n");
+               "               least squares. Its defaults: -p%d per island, "
+               "-i%ld generations,\n"
+               "               -h%d, -e%g, -b%d; -c, -m, -x and -X do not "
+               "apply\n",
+               x.popsize, x.max_iter, x.head_length, x.r2_target, x.npass);
+  for (const count_field& c : k_count_fields) {
+    const count_option& o = c.option;
+    // The descriptions start in column 16.
+    const int pad = 11 - static_cast<int>(std::strlen(o.name));
+    std::fprintf(out, "--%s=N%*s%s, %d to %d [%d]%s (extended)\n", o.name, pad,
+                 "", o.about, o.low, o.high, o.fallback, o.after);
+  }
   std::fprintf(out, "--help         Print this help and exit\n");
   std::fprintf(out, "--version      Print the version and exit\n");
 }

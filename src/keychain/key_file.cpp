@@ -15,12 +15,17 @@ std::size_t default_write(const void* data, std::size_t size, std::FILE* file) {
   return std::fwrite(data, 1, size, file);
 }
 
-// Permissions of a newly created file under the process's umask.
-mode_t new_file_mode() {
+// The process's umask, read once at start-up while one thread runs: the
+// mask can only be read by setting it, and setting it later could give a
+// file made meanwhile on another thread the wrong permissions.
+const mode_t k_start_umask = [] {
   const mode_t mask = umask(0);
   umask(mask);
-  return 0666 & ~mask;
-}
+  return mask;
+}();
+
+// Permissions of a newly created file under the process's umask.
+mode_t new_file_mode() { return 0666 & ~k_start_umask; }
 
 // Links longer than this are taken for a loop, as the kernel does.
 constexpr int k_max_link_hops = 40;

@@ -112,20 +112,19 @@ TEST(BadInputTest, EndsWithAClearMessage) {
        "",
        "Not enough memory for a population of 2000000000 genes of 11 "
        "symbols.\n", 1},
+      // Past the longest head a key file may hold, refused at once.
       {"head too long to count",
        "",
        {"-h1e12"},
        "",
-       "",
-       "Not enough memory for a population of 100 genes of 4294967295 "
-       "symbols.\n", 1},
+       "-h error: Gene head length must range in 1 ~ 4096.\n",
+       "", 2},
       {"head too long",
        "",
        {"-h1000000000"},
        "",
-       "",
-       "Not enough memory for a population of 100 genes of 2000000001 "
-       "symbols.\n", 1},
+       "-h error: Gene head length must range in 1 ~ 4096.\n",
+       "", 2},
       {"iterations beyond 32 bits",
        "",
        {"-i99999999999", "-e0.2", "-p10"},

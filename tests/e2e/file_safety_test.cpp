@@ -122,10 +122,17 @@ TEST(KeyFileSafetyTest, UnusableKeyPathIsRefusedBeforeTheData) {
   write_file(dir / "data.csv", data);
   std::filesystem::create_symlink("data.csv", dir / "data.key");
   std::filesystem::create_directory(dir / "folder");
+  std::filesystem::create_symlink("gone/new.key", dir / "lost.key");
   const struct {
     const char* key;
     const char* out;
   } cases[] = {
+      {"missing/k.key",
+       "Cannot write key file missing/k.key: No such file or directory.\n"},
+      {"lost.key",
+       "Cannot write key file lost.key: No such file or directory.\n"},
+      {"data.csv/k.key",
+       "Cannot write key file data.csv/k.key: Not a directory.\n"},
       {"data.csv", "The key file data.csv is the input file data.csv.\n"},
       {"./data.csv", "The key file ./data.csv is the input file data.csv.\n"},
       {"data.key", "The key file data.key is the input file data.csv.\n"},
@@ -139,7 +146,23 @@ TEST(KeyFileSafetyTest, UnusableKeyPathIsRefusedBeforeTheData) {
     EXPECT_EQ(read_file(dir / "data.csv"), data);
   }
   EXPECT_EQ(names_in(dir.path()),
-            (std::vector<std::string>{"data.csv", "data.key", "folder"}));
+            (std::vector<std::string>{"data.csv", "data.key", "folder",
+                                      "lost.key"}));
+}
+
+TEST(KeyFileSafetyTest, KeyFolderWeCannotWriteIsRefusedBeforeTheData) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any folder";
+  const temp_folder dir;
+  std::filesystem::create_directory(dir / "locked");
+  chmod((dir / "locked").c_str(), 0500);
+  for (const char* search : {"--search=classic", "--search=extended"}) {
+    const run_result run = run_gepfit(
+        {search, test_data("run_product.csv"), dir / "locked/k.key"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Cannot write key file " + (dir / "locked/k.key") +
+                           ": Permission denied.\n");
+  }
+  chmod((dir / "locked").c_str(), 0700);
 }
 
 // timeout signals the run, then its whole process group: two SIGTERMs.

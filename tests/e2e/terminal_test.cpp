@@ -64,6 +64,43 @@ TEST(ProgressLineTest, ExtendedSearchShowsEveryIsland) {
             mask_timing(piped.err + piped.out));
 }
 
+// With the report going to a file (gepfit ... | tee log alike), the status
+// line stays off the terminal the errors go to.
+TEST(ProgressLineTest, ExtendedLineOnlyWhenBothStreamsShareTheTerminal) {
+  const temp_folder dir;
+  std::string command = std::string(GEPFIT_BIN) + " --search=extended";
+  for (const std::string& arg : product_run({"-i600", "-p100", "-t1"})) {
+    command += " " + arg;
+  }
+  const run_result run = run_command(
+      {"/usr/bin/script", "-qec", command + " > report.txt", "/dev/null"}, "",
+      dir.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+  const std::string report = read_file(dir / "report.txt");
+  EXPECT_EQ(report.find('\x1b'), std::string::npos);
+  EXPECT_NE(report.find("\nFinal model: "), std::string::npos) << report;
+}
+
+// Generations slow enough that the line is redrawn between migrations, at
+// generations no migration reports.
+TEST(ProgressLineTest, ExtendedLineRedrawnWhileTheIslandsEvolve) {
+  const temp_folder dir;
+  std::string rows = "y,a,b\n";
+  for (int i = 0; i < 50000; ++i) {
+    rows += std::to_string(i % 13 * (i % 7)) + "," + std::to_string(i % 13) +
+            "," + std::to_string(i % 7) + "\n";
+  }
+  write_file(dir / "big.csv", rows);
+  const std::string command =
+      std::string(GEPFIT_BIN) + " --search=extended big.csv -e1 -i3 -p300 -t1";
+  const run_result run = run_command(
+      {"/usr/bin/script", "-qec", command, "/dev/null"}, "", dir.path());
+  EXPECT_TRUE(std::regex_search(
+      run.out, std::regex("\rgeneration [12]/3  best R-square ")))
+      << run.out;
+}
+
 TEST(LongOptionsTest, HelpVersionAndUnknownNames) {
   const std::string version =
       "[0-9]+\\.[0-9]+\\.[0-9]+\nbuilt with GSL [0-9.]+, OpenMP [0-9.]+ "
@@ -76,9 +113,7 @@ TEST(LongOptionsTest, HelpVersionAndUnknownNames) {
   } cases[] = {
       {"gepfit version", run_gepfit({"--version"}), 0, "gepfit " + version},
       {"gepkey version", run_gepkey({"--version"}), 0, "gepkey " + version},
-      {"help",
-       run_gepfit({"--help"}),
-       0,
+      {"help", run_gepfit({"--help"}), 0,
        "Usage: .*gepfit \\[options\\] infile \\[outfile\\] \n(.*\n)*"
        "Long options:\n--no-progress .*\n--search=NAME .*\n( .*\n)*"
        "--genes=N .*\n--islands=N .*\n--constants=N .*\n--tune=N .*\n .*\n"
@@ -86,9 +121,7 @@ TEST(LongOptionsTest, HelpVersionAndUnknownNames) {
        "--version .*\n"},
       {"unknown", run_gepfit({"--colour", "data"}), 2, "No such option: -\n"},
       {"bare dashes", run_gepfit({"--", "data"}), 2, "No such option: -\n"},
-      {"flag with a value",
-       run_gepfit({"--help=yes", "data"}),
-       2,
+      {"flag with a value", run_gepfit({"--help=yes", "data"}), 2,
        "No such option: -\n"},
   };
   for (const auto& c : cases) {

@@ -207,16 +207,14 @@ TEST(WholeRunTest, MatchesTheRecordedConsoleText) {
             read_file(test_data("expected/run_product_q2.out")));
 }
 
-TEST(WholeRunTest, UnwritableKeyFileIsReportedAfterTheRun) {
+TEST(WholeRunTest, KeyFileInAMissingFolderIsRefusedBeforeTheRun) {
+  // Found before any data is read, not after the whole search.
   const run_result run = run_gepfit(
       {test_data("run_product.csv"), "/nonexistent-folder/out.key", "-b0"});
   EXPECT_EQ(run.status, 1);
-  const std::string ending =
-      "CPU time # seconds. Wall time # seconds. \n"
-      "Error writing key file /nonexistent-folder/out.key.\n";
-  const std::string out = comparable(run.out);
-  ASSERT_GE(out.size(), ending.size());
-  EXPECT_EQ(out.substr(out.size() - ending.size()), ending);
+  EXPECT_EQ(run.out,
+            "Cannot write key file /nonexistent-folder/out.key: No such file "
+            "or directory.\n");
 }
 
 }  // namespace

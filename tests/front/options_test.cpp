@@ -195,6 +195,9 @@ TEST(CheckSettingsTest, ReportsFirstFailureInOrder) {
       {{"-p1n1"}, p},
       {{"-n1"}, "-n error: Max rows must be greater than 1.\n"},
       {{"-h0"}, "-h error: Gene head length must be greater than 0.\n"},
+      {{"-h4096"}, ""},
+      {{"-h4097"}, "-h error: Gene head length must range in 1 ~ 4096.\n"},
+      {{"-h100000"}, "-h error: Gene head length must range in 1 ~ 4096.\n"},
       {{"-c1.5"}, "-c error: Cutoff rate must range in 0 ~ 1.\n"},
       {{"-e1.01"}, e},
       {{"-enan"}, e},
@@ -246,19 +249,26 @@ TEST(LongOptionsTest, ChooseTheSearchAndItsSettings) {
       {{"--search=extended", "--search=classic"},
        scan_outcome::proceed,
        "- g6 i4 c10"},
-      {{"--search=fast"}, scan_outcome::error,
+      {{"--search=fast"},
+       scan_outcome::error,
        "--search error: fast is no valid value.\n"},
-      {{"--search"}, scan_outcome::error,
+      {{"--search"},
+       scan_outcome::error,
        "--search error: nothing is no valid value.\n"},
-      {{"--genes=0"}, scan_outcome::error,
+      {{"--genes=0"},
+       scan_outcome::error,
        "--genes error: 0 is no valid value.\n"},
-      {{"--genes=17"}, scan_outcome::error,
+      {{"--genes=17"},
+       scan_outcome::error,
        "--genes error: 17 is no valid value.\n"},
-      {{"--islands=2x"}, scan_outcome::error,
+      {{"--islands=2x"},
+       scan_outcome::error,
        "--islands error: 2x is no valid value.\n"},
-      {{"--constants=-1"}, scan_outcome::error,
+      {{"--constants=-1"},
+       scan_outcome::error,
        "--constants error: -1 is no valid value.\n"},
-      {{"--tune=1001"}, scan_outcome::error,
+      {{"--tune=1001"},
+       scan_outcome::error,
        "--tune error: 1001 is no valid value.\n"},
   };
   for (const Case& c : cases) {
@@ -281,8 +291,7 @@ TEST(LongOptionsTest, ChooseTheSearchAndItsSettings) {
 TEST(LongOptionsTest, ExtendedDefaultsGiveWayToShortOptions) {
   run_settings defaults = scan({}).settings;
   apply_extended_defaults(defaults);
-  EXPECT_EQ(describe(defaults),
-            describe([] {
+  EXPECT_EQ(describe(defaults), describe([] {
               run_settings s = default_settings();
               s.popsize = 200;
               s.max_iter = 2000;
@@ -306,6 +315,73 @@ TEST(LongOptionsTest, SearchSettingsNeedTheExtendedSearch) {
             "--search=extended.\n");
   settings = scan({"--islands=3", "--search=extended"}).settings;
   EXPECT_TRUE(check_settings(settings, err.get()));
+}
+
+TEST(ExtendedChecksTest, RefuseWhatTheExtendedSearchCannotRun) {
+  const std::string i =
+      "-i error: Maximum iterations must be greater than 0.\n";
+  const std::string b =
+      "-b error: Number of GEP passes must be greater than 0.\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;  // the -o/-O error, as the scanner prints it
+    std::string err;
+  } cases[] = {
+      {{}, "", ""},
+      {{"-i1", "-b1"}, "", ""},
+      {{"-i0"}, "", i},
+      {{"-i-5"}, "", i},
+      {{"-i-99999999999"}, "", i},
+      {{"-b0"}, "", b},
+      {{"-b-1"}, "", b},
+      {{"-i0", "-b0"}, "", i},
+      {{"-o?"}, "-o error.\n", ""},
+      {{"-oAb"}, "-o error.\n", ""},
+      {{"-oA~"}, "-o error.\n", ""},
+      {{"-O+?"}, "-O error.\n", ""},
+      {{"-O+z"}, "-O error.\n", ""},
+      {{"-o?", "-O+?"}, "-o error.\n", ""},
+      {{"-oACDELQRS", "-O+-*/^"}, "", ""},
+      // Symbols that compute nothing are still no terminal.
+      {{"-oA#", "-O+%"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args = c.args;
+    args.push_back("--search=extended");
+    run_settings settings = scan(args).settings;
+    apply_extended_defaults(settings);
+    ASSERT_TRUE(check_settings(settings, stderr));
+    testing::captured_stream out, err;
+    EXPECT_EQ(check_extended_settings(settings, out.get(), err.get()),
+              c.out.empty() && c.err.empty());
+    EXPECT_EQ(out.text(), c.out);
+    EXPECT_EQ(err.text(), c.err);
+  }
+}
+
+TEST(ExtendedChecksTest, OneTableGivesDefaultsRangesAndSearchText) {
+  // Every option takes its bounds and refuses just past them; the settings
+  // start at the option's default.
+  const run_settings defaults = default_settings();
+  std::string expected_text = "--search=extended";
+  for (const count_field& c : k_count_fields) {
+    const count_option& o = c.option;
+    SCOPED_TRACE(o.name);
+    EXPECT_EQ(defaults.*c.field, o.fallback);
+    EXPECT_LE(o.low, o.fallback);
+    EXPECT_LE(o.fallback, o.high);
+    const std::string name = std::string("--") + o.name + "=";
+    for (const int value : {o.low, o.high, o.low - 1, o.high + 1}) {
+      const scan_run run = scan({name + std::to_string(value)});
+      const bool inside = value >= o.low && value <= o.high;
+      EXPECT_EQ(run.outcome,
+                inside ? scan_outcome::proceed : scan_outcome::error);
+      if (inside) EXPECT_EQ(run.settings.*c.field, value);
+    }
+    expected_text += " " + name + std::to_string(o.fallback);
+  }
+  EXPECT_EQ(extended_search_text(defaults), expected_text);
 }
 
 }  // namespace
