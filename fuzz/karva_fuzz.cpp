@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "expr/eval.h"
-#include "expr/gene_spec.h"
+#include "expr/gene_alphabet.h"
 #include "expr/karva.h"
 #include "expr/render.h"
 #include "fuzz/fuzz_support.h"
@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string gene = input.rest();
   if (gene.empty()) return 0;
 
-  const gene_spec spec =
-      new_gene_spec(terminals.c_str(), static_cast<int>(terminals.size()),
-                    functions1.c_str(), functions2.c_str(), head_length);
+  const gene_alphabet spec =
+      new_gene_alphabet(terminals.c_str(), static_cast<int>(terminals.size()),
+                        functions1.c_str(), functions2.c_str(), head_length);
   (void)spec;
   int count = 0;
   const et_ptr tree =

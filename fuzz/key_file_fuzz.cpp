@@ -9,17 +9,17 @@
 #include "expr/eval.h"
 #include "expr/karva.h"
 #include "expr/limits.h"
-#include "expr/linear_model.h"
 #include "expr/render.h"
 #include "fuzz/fuzz_support.h"
-#include "keychain/key_file_reader.h"
+#include "keyfile/key_file_reader.h"
+#include "model/linear_model.h"
 
 namespace {
 
 using namespace gepfit;
 
 // The reader promises that what it accepts decodes over `terminals`.
-void use(const key_record& record,
+void use(const scaled_gene& record,
          const std::string& terminals,
          const key_file& key) {
   const std::vector<double> row(k_max_variables, 1.5);

@@ -77,7 +77,7 @@ class formula_writer {
       std::fputs(variable_letter(index).c_str(), out);
     } else {
       const int record = index - model_.initial_nvars();
-      const key_record& key = model_.key.records[record];
+      const scaled_gene& key = model_.key.records[record];
       std::fprintf(out, "(%s*", full_number(key.slope).c_str());
       write_tree(out, record, true);
       std::fprintf(out, "%s)", signed_number(key.intercept).c_str());
@@ -150,7 +150,7 @@ void print_record(const key_model& model,
                   const formula_writer& writer,
                   int k,
                   std::FILE* out) {
-  const key_record& key = model.key.records[k];
+  const scaled_gene& key = model.key.records[k];
   if (k == model.appended) {
     std::fprintf(out, "%s, not appended:\n",
                  model.appended == 0 &&
@@ -178,7 +178,7 @@ void print_final_model(const key_model& model,
                  static_cast<unsigned long long>(size));
     return;
   }
-  const key_record& key = model.key.records[last];
+  const scaled_gene& key = model.key.records[last];
   std::fprintf(out, "Final model over the inputs:\n%s = %s * ",
                variable_letter(model.nvars() - 1).c_str(),
                full_number(key.slope).c_str());

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cli/run_settings.h"
 #include "data/table_reader.h"
 #include "expr/limits.h"
-#include "front/run_settings.h"
-#include "keychain/key_file.h"
-#include "keychain/keychain.h"
-#include "keychain/run_summary.h"
+#include "keyfile/key_file.h"
+#include "keyfile/keychain.h"
+#include "keyfile/run_summary.h"
 #include "support/capture.h"
 
 namespace gepfit::testing {
@@ -30,9 +30,9 @@ fitted_run fit(const std::string& data_path,
 std::string write_key(const std::string& dir,
                       const std::string& name,
                       int initial_nvars,
-                      const std::vector<key_record>& records) {
+                      const std::vector<scaled_gene>& records) {
   keychain chain;
-  for (const key_record& record : records) chain.append(record);
+  for (const scaled_gene& record : records) chain.append(record);
   captured_stream out;
   const std::string path = dir + "/" + name;
   write_file(path, encode_keyfile(initial_nvars,

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "keychain/key_file.h"
-#include "keychain/keychain.h"
+#include "keyfile/key_file.h"
+#include "keyfile/keychain.h"
 #include "support/capture.h"
 
 namespace gepfit::testing {
