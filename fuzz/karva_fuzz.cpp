@@ -40,10 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::vector<double> row{0.0,  -1.5, 2.0, 1e308,  -0.0,
                                 3.25, -7.0, 0.5, 1e-300, 42.0};
   eval_etnode(tree.get(), terminals.c_str(), row.data());
-  std::FILE* sink = fuzzing::null_stream();
-  write_et(sink, tree.get(), terminals.c_str(), functions1.c_str(),
-           functions2.c_str());
-  dump_et(tree.get(), 0, sink);
+  et_text(tree.get(), terminals.c_str(), functions1.c_str(),
+          functions2.c_str());
+  et_outline(tree.get());
   // The open reading frame decodes alone to the same length.
   int again = 0;
   const et_ptr frame = build_et(gene.data(), count, terminals.c_str(),

@@ -28,8 +28,8 @@ void use(const scaled_gene& record,
                key.functions1.c_str(), key.functions2.c_str(), nullptr);
   if (!tree) __builtin_trap();
   eval_etnode(tree.get(), terminals.c_str(), row.data());
-  write_et(fuzzing::null_stream(), tree.get(), terminals.c_str(),
-           key.functions1.c_str(), key.functions2.c_str());
+  et_text(tree.get(), terminals.c_str(), key.functions1.c_str(),
+          key.functions2.c_str());
 }
 
 // The reader promises that an extended model's genes decode over the

@@ -25,19 +25,20 @@ void console_reporter::pass_started(const pass_settings& s, int nvars) {
 }
 
 void console_reporter::decode_failed(const karva_shortfall& shortfall) {
-  print_shortfall(out_, shortfall);
+  std::fputs(shortfall_text(shortfall).c_str(), out_);
 }
 
 void console_reporter::improved(const pass_settings& s,
                                 const pass_improvement& i) {
   if (s.verbose < 1) return;
   std::fprintf(out_, "Iter %d: ", i.generation);
-  write_et(out_, i.tree, i.terminals, s.functions1, s.functions2);
+  std::fputs(et_text(i.tree, i.terminals, s.functions1, s.functions2).c_str(),
+             out_);
   std::fprintf(out_, "\t R-square = %.3f\n", i.rsquare);
   if (s.verbose == 2) {
     const std::string whole(i.gene, static_cast<std::size_t>(i.gene_length));
     std::fprintf(out_, "%s\n", whole.c_str());
-    dump_et(i.tree, 0, out_);
+    std::fputs(et_outline(i.tree).c_str(), out_);
   }
   std::fflush(out_);
 }

@@ -37,7 +37,12 @@ bool save_key_file(const std::string& path,
                    std::FILE* out) {
   std::fflush(out);
   const interrupt_hold hold;
-  return write_keyfile(path, initial_nvars, npass, first, out, &summary);
+  std::string problem;
+  const bool written =
+      write_keyfile(path, initial_nvars, npass, first, &problem, &summary);
+  if (!problem.empty()) std::fprintf(out, "%s\n", problem.c_str());
+  if (!written) std::fprintf(out, "Error writing key file %s.\n", path.c_str());
+  return written;
 }
 
 }  // namespace gepfit

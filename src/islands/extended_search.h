@@ -118,7 +118,7 @@ double extended_search_bytes(const search_settings& settings,
                              int nrows);
 
 // Runs the extended search of `data`'s target on its inputs. GSL's error
-// handler must be off (gsl_set_error_handler_off), as the constant tuning's
+// handler must be off (the caller turns it off once), as the constant tuning's
 // solver may meet singular steps; the search leaves it alone. One seed gives
 // one result whatever settings.threads is. Throws std::invalid_argument for
 // settings it cannot run (such as a function set holding the constant

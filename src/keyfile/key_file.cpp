@@ -86,7 +86,7 @@ void sync_folder(const std::filesystem::path& folder) {
 std::string encode_keyfile(std::int32_t initial_nvars,
                            std::int32_t npass,
                            const key_link* first,
-                           std::FILE* out,
+                           std::string* problem,
                            const run_summary* summary) {
   std::string bytes;
   put_int32(bytes, initial_nvars);
@@ -94,7 +94,7 @@ std::string encode_keyfile(std::int32_t initial_nvars,
   const key_link* link = first;
   for (std::int32_t k = 0; k < npass; ++k, link = link->next.get()) {
     if (link == nullptr) {
-      std::fprintf(out, "npass and keychain do not match\n");
+      if (problem != nullptr) *problem = "npass and keychain do not match";
       break;
     }
     const scaled_gene& key = link->key;
@@ -184,13 +184,11 @@ bool write_keyfile(const std::string& path,
                    std::int32_t initial_nvars,
                    std::int32_t npass,
                    const key_link* first,
-                   std::FILE* out,
+                   std::string* problem,
                    const run_summary* summary) {
   const std::string bytes =
-      encode_keyfile(initial_nvars, npass, first, out, summary);
-  if (write_key_bytes(path, bytes, default_write)) return true;
-  std::fprintf(out, "Error writing key file %s.\n", path.c_str());
-  return false;
+      encode_keyfile(initial_nvars, npass, first, problem, summary);
+  return write_key_bytes(path, bytes, default_write);
 }
 
 }  // namespace gepfit

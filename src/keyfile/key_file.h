@@ -14,12 +14,12 @@ namespace gepfit {
 
 // The bytes of a key file holding the first `npass` links from `first`,
 // followed by the block of `summary` when one is given. When the chain runs
-// out early, prints "npass and keychain do not match" on `out` and stops
-// there; the header still announces npass records.
+// out early, it stops there and sets `problem`, when given, to "npass and
+// keychain do not match"; the header still announces npass records.
 std::string encode_keyfile(std::int32_t initial_nvars,
                            std::int32_t npass,
                            const key_link* first,
-                           std::FILE* out,
+                           std::string* problem,
                            const run_summary* summary = nullptr);
 
 // Writes `size` bytes to `file`; returns the count written, like fwrite.
@@ -65,13 +65,13 @@ bool write_key_bytes(const std::string& path,
                      const std::string& bytes,
                      const write_function& write);
 
-// Writes the key file; reports "Error writing key file ..." on `out` and
-// returns false when it cannot be written in full.
+// Writes the key file; false when it cannot be written in full. `problem`
+// as encode_keyfile sets it. Prints nothing: the caller reports.
 bool write_keyfile(const std::string& path,
                    std::int32_t initial_nvars,
                    std::int32_t npass,
                    const key_link* first,
-                   std::FILE* out = stdout,
+                   std::string* problem = nullptr,
                    const run_summary* summary = nullptr);
 
 }  // namespace gepfit

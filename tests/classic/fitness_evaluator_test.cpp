@@ -125,9 +125,7 @@ std::string printed(const std::vector<decode_failure>& failures) {
   std::string text;
   for (const decode_failure& f : failures) {
     text += std::to_string(f.individual) + ": ";
-    testing::captured_stream out;
-    print_shortfall(out.get(), f.shortfall);
-    text += out.text();
+    text += shortfall_text(f.shortfall);
   }
   return text;
 }

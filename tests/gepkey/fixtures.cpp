@@ -33,11 +33,11 @@ std::string write_key(const std::string& dir,
                       const std::vector<scaled_gene>& records) {
   keychain chain;
   for (const scaled_gene& record : records) chain.append(record);
-  captured_stream out;
+  std::string problem;
   const std::string path = dir + "/" + name;
   write_file(path, encode_keyfile(initial_nvars,
                                   static_cast<std::int32_t>(records.size()),
-                                  chain.first(), out.get()));
+                                  chain.first(), &problem));
   return path;
 }
 
@@ -56,10 +56,10 @@ std::string write_extended_key(const std::string& dir,
   summary.search =
       "--search=extended --genes=" + std::to_string(model.genes.size());
   summary.extended = model;
-  captured_stream out;
+  std::string problem;
   const std::string path = dir + "/" + name;
   write_file(path,
-             encode_keyfile(initial_nvars, 0, nullptr, out.get(), &summary));
+             encode_keyfile(initial_nvars, 0, nullptr, &problem, &summary));
   return path;
 }
 

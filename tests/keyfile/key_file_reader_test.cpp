@@ -34,8 +34,8 @@ TEST(KeyFileReaderTest, ReadsWhatTheWriterWrites) {
   chain.append(make_key(0.057873, -0.720933, "-D*-abbc", 0.787));
   chain.append(make_key(-1.25, 0.5, "+S*eaab", 0.96));  // reads e
   chain.append(make_key(9.0, 9.0, "a", 0.99));          // the pass that stopped
-  testing::captured_stream out;
-  const std::string bytes = encode_keyfile(4, 2, chain.first(), out.get());
+  std::string problem;
+  const std::string bytes = encode_keyfile(4, 2, chain.first(), &problem);
 
   const key_file_result read =
       decode_keyfile(bytes, k_functions1, k_functions2);
@@ -209,9 +209,9 @@ std::string extended_key(const std::vector<constant_gene>& genes,
       linear_model{genes, std::vector<double>(genes.size() + 1, 1.0)};
   keychain chain;
   for (const scaled_gene& r : records) chain.append(r);
-  testing::captured_stream out;
+  std::string problem;
   return encode_keyfile(2, static_cast<std::int32_t>(records.size()),
-                        chain.first(), out.get(), &summary);
+                        chain.first(), &problem, &summary);
 }
 
 TEST(KeyFileReaderTest, ExtendedModelIsWholeTreesOverTheInputsAlone) {

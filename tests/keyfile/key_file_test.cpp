@@ -43,7 +43,7 @@ TEST(KeyFileTest, EncodesTheLittleEndianLayout) {
   chain.append(make_key(-0.5, 1.25, "a", 0.75));
   chain.append(make_key(3.0, -2.0, "*+dab", 0.875));
   chain.append(make_key(9.0, 9.0, "b", 0.99));  // the pass that stopped
-  captured_stream out;
+  std::string problem;
   struct Case {
     std::int32_t npass;
     std::string expected;
@@ -58,19 +58,19 @@ TEST(KeyFileTest, EncodesTheLittleEndianLayout) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.npass);
     const std::string bytes =
-        encode_keyfile(3, c.npass, chain.first(), out.get());
+        encode_keyfile(3, c.npass, chain.first(), &problem);
     EXPECT_EQ(bytes, c.expected);
   }
-  EXPECT_EQ(encode_keyfile(3, 1, chain.first(), out.get()).size(), 8u + 29u);
-  EXPECT_EQ(out.text(), "");
+  EXPECT_EQ(encode_keyfile(3, 1, chain.first(), &problem).size(), 8u + 29u);
+  EXPECT_EQ(problem, "");
 }
 
 TEST(KeyFileTest, ReportsAChainShorterThanItsCount) {
   keychain chain;
   chain.append(make_key(1.0, 1.0, "a", 0.5));
-  captured_stream out;
-  const std::string bytes = encode_keyfile(2, 3, chain.first(), out.get());
-  EXPECT_EQ(out.text(), "npass and keychain do not match\n");
+  std::string problem;
+  const std::string bytes = encode_keyfile(2, 3, chain.first(), &problem);
+  EXPECT_EQ(problem, "npass and keychain do not match");
   EXPECT_EQ(bytes.substr(0, 8), le_int(2) + le_int(3));
   EXPECT_EQ(bytes.size(), 8u + 29u);
 }
@@ -98,19 +98,19 @@ TEST(KeyFileTest, FailedWriteLeavesTheEarlierFileAndNoTemporary) {
   EXPECT_EQ(testing::read_file(path), "earlier contents");
   EXPECT_EQ(files_in(dir), std::vector<std::string>{"model.key"});
 
-  captured_stream out;
+  std::string problem;
   keychain chain;
-  write_keyfile(path, 4, 0, chain.first(), out.get());
-  EXPECT_EQ(out.text(), "");
+  EXPECT_TRUE(write_keyfile(path, 4, 0, chain.first(), &problem));
+  EXPECT_EQ(problem, "");
   EXPECT_EQ(testing::read_file(path), le_int(4) + le_int(0));
   EXPECT_EQ(files_in(dir), std::vector<std::string>{"model.key"});
 }
 
 TEST(KeyFileTest, UnwritablePathIsReported) {
-  captured_stream out;
-  write_keyfile("/nonexistent-folder/out.key", 3, 0, nullptr, out.get());
-  EXPECT_EQ(out.text(),
-            "Error writing key file /nonexistent-folder/out.key.\n");
+  std::string problem;
+  EXPECT_FALSE(
+      write_keyfile("/nonexistent-folder/out.key", 3, 0, nullptr, &problem));
+  EXPECT_EQ(problem, "");
 }
 
 }  // namespace
