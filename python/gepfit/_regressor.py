@@ -1,0 +1,277 @@
+"""The scikit-learn estimator over gepfit's searches."""
+
+import operator
+import os
+import tempfile
+import time
+
+import numpy as np
+from sklearn.base import BaseEstimator, RegressorMixin
+from sklearn.utils.validation import check_is_fitted
+
+from gepfit import _gepfit
+from gepfit._progress import Progress
+
+# Parameter -> the command-line word that gives it, and how its value is
+# written there.
+_WHOLE_OPTIONS = {
+    "population": "-p",
+    "generations": "-i",
+    "head_length": "-h",
+    "seed": "-s",
+    "threads": "-t",
+    "passes": "-b",
+    "genes": "--genes=",
+    "islands": "--islands=",
+    "constants": "--constants=",
+    "tune": "--tune=",
+}
+_TEXT_OPTIONS = {"functions1": "-o", "functions2": "-O"}
+
+
+def _words(params, nrows, nvars):
+    """gepfit's command line for these parameters and data: every input
+    (-v) and every row (-n) is used."""
+    search = params["search"]
+    if search not in ("classic", "extended"):
+        raise ValueError(f"search must be 'classic' or 'extended', not {search!r}")
+    words = ["--search=extended"] if search == "extended" else []
+    for name, flag in _WHOLE_OPTIONS.items():
+        value = params[name]
+        if value is not None:
+            words.append(f"{flag}{operator.index(value)}")
+    for name, flag in _TEXT_OPTIONS.items():
+        value = params[name]
+        if value is not None:
+            if not isinstance(value, str) or not value:
+                raise ValueError(f"{name} must be a nonempty string of symbols")
+            words.append(f"{flag}{value}")
+    if params["target"] is not None:
+        words.append(f"-e{float(params['target'])!r}")
+    words += [f"-v{nvars}", f"-n{nrows}"]
+    return words
+
+
+def _check_names(names):
+    seen = set()
+    for name in names:
+        if not name or any(ord(c) < 32 or ord(c) == 127 for c in name):
+            raise ValueError(f"feature name {name!r} cannot name an input")
+        if name in seen:
+            raise ValueError(f"feature name {name!r} appears twice")
+        seen.add(name)
+
+
+class _KeyOnDisk:
+    """The key file's bytes in a temporary file, for gepkey's show and
+    export, which read a path."""
+
+    def __init__(self, key):
+        self.key = key
+
+    def __enter__(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="gepfit-")
+        path = os.path.join(self.folder.name, "model.key")
+        with open(path, "wb") as out:
+            out.write(self.key)
+        return path
+
+    def __exit__(self, *exc):
+        self.folder.cleanup()
+
+
+def _gepkey(key, command, *args):
+    with _KeyOnDisk(key) as path:
+        status, out, err = getattr(_gepfit, command)(path, *args)
+    if status != 0:
+        raise ValueError(err.replace(path, "the key file").strip())
+    # The temporary file's name means nothing to the reader.
+    return out.replace(path, "model.key")
+
+
+def _final_formula(key):
+    """The final model over the inputs as `gepkey show` writes it, every
+    number in full: the text after 'name = '."""
+    lines = _gepkey(key, "show").splitlines()
+    for i, line in enumerate(lines):
+        if line.startswith("Final model over the inputs"):
+            if "too large" in line:
+                return line
+            formula = lines[i + 1].split(" = ", 1)[1]
+            return formula.split("\t R-square", 1)[0]
+    raise ValueError("the key file holds no model")
+
+
+def _front_table(records):
+    try:
+        import pandas
+    except ImportError:
+        return records
+    return pandas.DataFrame(records, columns=["size", "error", "rsquare", "formula"])
+
+
+class Regressor(RegressorMixin, BaseEstimator):
+    """Symbolic regression by gepfit.
+
+    Every parameter left at None takes gepfit's default for the chosen
+    search, as its command line does: population (-p, per island for the
+    extended search), generations (-i, per pass), genes (--genes),
+    islands (--islands), head_length (-h), constants (--constants, per
+    gene), functions1 and functions2 (-o and -O, the function symbols),
+    target (-e, the R-square target), seed (-s), threads (-t), passes (-b)
+    and tune (--tune). genes, islands, constants and tune belong to the
+    extended search alone. verbose=1 prints each better model, verbose=2
+    also the search's progress once a second.
+
+    After fit: model_ (the final formula over the feature names, every
+    number in full), pareto_front_ (size, error = 1 - R-square, R-square
+    and formula of each model no other beats in both; a pandas DataFrame
+    where pandas is installed), rsquare_, and interrupted_.
+
+    Ctrl-C (KeyboardInterrupt) during fit stops the search at its next
+    generation; the best model found is kept, then KeyboardInterrupt is
+    raised again, so that a script or a loop of fits stops as gepfit does.
+    """
+
+    def __init__(
+        self,
+        search="extended",
+        population=None,
+        generations=None,
+        genes=None,
+        islands=None,
+        head_length=None,
+        constants=None,
+        functions1=None,
+        functions2=None,
+        target=None,
+        seed=None,
+        threads=None,
+        passes=None,
+        tune=None,
+        verbose=0,
+    ):
+        self.search = search
+        self.population = population
+        self.generations = generations
+        self.genes = genes
+        self.islands = islands
+        self.head_length = head_length
+        self.constants = constants
+        self.functions1 = functions1
+        self.functions2 = functions2
+        self.target = target
+        self.seed = seed
+        self.threads = threads
+        self.passes = passes
+        self.tune = tune
+        self.verbose = verbose
+
+    def fit(self, X, y):
+        start = time.perf_counter()
+        X, y = self._validate_data(
+            X, y, y_numeric=True, ensure_min_samples=2, dtype=np.float64
+        )
+        names = self._input_names(X.shape[1])
+        words = _words(self.get_params(), X.shape[0], X.shape[1])
+        columns = np.asfortranarray(X)
+        convert_seconds = time.perf_counter() - start
+        report = None
+        if self.verbose:
+            report = Progress(self.verbose, self.generations or 0)
+        found = _gepfit.fit(words, columns, y, names, report)
+        self._timing = {
+            "convert": convert_seconds + found["copy_seconds"],
+            "fit": time.perf_counter() - start,
+        }
+        self.interrupted_ = found["interrupted"]
+        if found["has_model"]:
+            self._keep(found["key"], found["front"])
+        if self.interrupted_:
+            raise KeyboardInterrupt
+        if not found["has_model"]:
+            raise RuntimeError("the search found no model")
+        return self
+
+    def predict(self, X):
+        check_is_fitted(self, "model_")
+        X = self._validate_data(X, reset=False, dtype=np.float64)
+        return _gepfit.predict(self._key, np.asfortranarray(X))
+
+    def save(self, path):
+        """Writes the model as gepfit's key file at `path`."""
+        check_is_fitted(self, "model_")
+        with open(path, "wb") as out:
+            out.write(self._key)
+
+    def sympy(self):
+        """The final model as a SymPy expression (gepkey's SymPy export)."""
+        check_is_fitted(self, "model_")
+        namespace = {}
+        exec(_gepkey(self._key, "export", "sympy"), namespace)
+        return namespace["model"]
+
+    def latex(self):
+        """The final model as LaTeX, gepkey's export: comment lines saying
+        how gepfit computes its functions, then an aligned block."""
+        check_is_fitted(self, "model_")
+        return _gepkey(self._key, "export", "latex")
+
+    def _input_names(self, nvars):
+        names = getattr(self, "feature_names_in_", None)
+        names = [f"x{k}" for k in range(nvars)] if names is None else list(names)
+        _check_names(names)
+        return ["y"] + names
+
+    def _keep(self, key, front):
+        """Takes the model from the key file's bytes."""
+        info = _gepfit.key_info(key)
+        self._key = key
+        self.model_ = _final_formula(key)
+        self.rsquare_ = info["rsquare"]
+        if not front:  # the classic search: its final model alone
+            front = [(info["size"], 1.0 - info["rsquare"], info["rsquare"], self.model_)]
+        self.pareto_front_ = _front_table(
+            [dict(zip(("size", "error", "rsquare", "formula"), f)) for f in front]
+        )
+
+    # The model travels as the key file's bytes; model_ is read back from
+    # them.
+    def __getstate__(self):
+        state = dict(super().__getstate__())  # a copy: not our own __dict__
+        state.pop("model_", None)
+        return state
+
+    def __setstate__(self, state):
+        super().__setstate__(state)
+        if "_key" in state:
+            self.model_ = _final_formula(self._key)
+
+    def _more_tags(self):
+        return {"requires_y": True}
+
+
+def load(path):
+    """The model of gepfit's key file at `path` (written by save or by the
+    gepfit program) as a fitted Regressor."""
+    with open(path, "rb") as source:
+        key = source.read()
+    info = _gepfit.key_info(key)
+    if not info["has_model"]:
+        raise ValueError(f"{path}: the key file holds no model")
+    params = {"search": "extended" if info["extended"] else "classic"}
+    for name in ("seed", "generations", "head_length", "population", "passes", "target"):
+        if name in info:
+            params[name] = info[name]
+    if info["extended"]:
+        for word in info["search"].split():
+            name, _, value = word[2:].partition("=")
+            if name in ("genes", "islands", "constants", "tune"):
+                params[name] = int(value)
+    model = Regressor(**params)
+    model.n_features_in_ = info["inputs"]
+    if info["named"]:
+        model.feature_names_in_ = np.asarray(info["names"], dtype=object)
+    model.interrupted_ = False
+    model._keep(key, [])
+    return model

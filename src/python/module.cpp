@@ -1,0 +1,173 @@
+// The Python module _gepfit: gepfit's searches and key files for the
+// gepfit package, which wraps them in a scikit-learn estimator.
+#include <gsl/gsl_errno.h>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "gepkey/export.h"
+#include "gepkey/show.h"
+#include "python/fit_run.h"
+#include "python/fit_settings.h"
+#include "python/key_apply.h"
+#include "python/text_sink.h"
+
+namespace py = pybind11;
+
+namespace gepfit {
+namespace {
+
+using column_array =
+    py::array_t<double, py::array::f_style | py::array::forcecast>;
+using clock_type = std::chrono::steady_clock;
+
+double seconds_since(clock_type::time_point start) {
+  return std::chrono::duration<double>(clock_type::now() - start).count();
+}
+
+// The inputs as columns: `x` is Fortran-ordered, so column k is one block.
+dataset columns_of(const column_array& x,
+                   const double* target,
+                   std::vector<std::string> names) {
+  if (x.ndim() != 2) throw std::invalid_argument("X must be 2-dimensional");
+  const auto nrows = x.shape(0);
+  const auto nvars = x.shape(1);
+  if (nrows > 0x7fffffff || nvars > 0x7fffffff) {
+    throw std::invalid_argument("X is too large");
+  }
+  std::vector<double> none;
+  if (target == nullptr) {
+    none.assign(nrows, 0.0);
+    target = none.data();
+  }
+  return fit_dataset(x.data(), target, static_cast<int>(nrows),
+                     static_cast<int>(nvars), std::move(names));
+}
+
+py::dict fit(
+    const std::vector<std::string>& words,
+    const column_array& x,
+    const py::array_t<double, py::array::c_style | py::array::forcecast>& y,
+    std::vector<std::string> names,
+    const py::object& report) {
+  const run_settings settings = settings_from_words(words);
+  if (y.ndim() != 1 || x.ndim() != 2 || y.shape(0) != x.shape(0)) {
+    throw std::invalid_argument("X and y do not have the same rows");
+  }
+  const auto copy_start = clock_type::now();
+  const dataset data = columns_of(x, y.data(), std::move(names));
+  const double copy_seconds = seconds_since(copy_start);
+
+  stop_flags flags;
+  progress_feed feed;
+  fit_result result;
+  const auto run_start = clock_type::now();
+  const bool interrupted = run_beside_python(
+      [&] {
+        result = settings.extended ? fit_extended(settings, data, flags, feed)
+                                   : fit_classic(settings, data, flags, feed);
+      },
+      flags,
+      [&] {
+        if (report.is_none()) return;
+        progress_news news = feed.take();
+        report(news.lines, news.moved, news.generation, news.best, news.islands,
+               seconds_since(run_start));
+      });
+  py::list front;
+  for (const front_entry& e : result.front) {
+    front.append(py::make_tuple(e.size, e.error, e.rsquare, e.formula));
+  }
+  py::dict out;
+  out["key"] = py::bytes(result.key);
+  out["has_model"] = result.has_model;
+  out["front"] = front;
+  out["interrupted"] = interrupted;
+  out["copy_seconds"] = copy_seconds;
+  out["fit_seconds"] = seconds_since(copy_start);
+  return out;
+}
+
+py::array_t<double> predict(const std::string& key_bytes,
+                            const column_array& x) {
+  const key_file key = read_key_bytes(key_bytes);
+  std::vector<double> values =
+      apply_key(key, columns_of(x, nullptr, key_input_names(key)));
+  py::array_t<double> out(static_cast<py::ssize_t>(values.size()));
+  std::copy(values.begin(), values.end(), out.mutable_data());
+  return out;
+}
+
+py::dict key_info(const std::string& key_bytes) {
+  const key_file key = read_key_bytes(key_bytes);
+  py::dict info;
+  info["inputs"] = key.initial_nvars;
+  info["names"] = key_input_names(key);
+  info["named"] = key.summary && static_cast<int>(key.summary->names.size()) >
+                                     key.initial_nvars;
+  info["has_model"] = key_has_model(key);
+  info["extended"] = key.summary && key.summary->extended.has_value();
+  info["search"] = key.summary ? key.summary->search : std::string();
+  info["functions1"] = key.functions1;
+  info["functions2"] = key.functions2;
+  if (key.summary) {
+    const run_parameters& p = key.summary->parameters;
+    info["seed"] = p.seed;
+    info["generations"] = p.max_iter;
+    info["head_length"] = p.head_length;
+    info["population"] = p.popsize;
+    info["passes"] = p.npass;
+    info["target"] = p.r2_target;
+    info["rows"] = p.nrows;
+  }
+  if (key.summary && key.summary->extended) {
+    info["rsquare"] = key.summary->extended->rsquare;
+    info["size"] = model_size(*key.summary->extended);
+  } else if (!key.records.empty()) {
+    info["rsquare"] = key.records.back().rsquare;
+    int size = 0;
+    for (const scaled_gene& record : key.records) size += record.length;
+    info["size"] = size;
+  }
+  return info;
+}
+
+// gepkey's show and export of the key file at `path`: status, output and
+// errors.
+py::tuple show(const std::string& path) {
+  text_sink out;
+  text_sink err;
+  const int status = run_show({{path, {}, {}}, {}}, out.get(), err.get());
+  return py::make_tuple(status, out.text(), err.text());
+}
+
+py::tuple export_model(const std::string& path, const std::string& language) {
+  text_sink out;
+  text_sink err;
+  export_options options;
+  options.key.path = path;
+  options.language = language;
+  const int status = run_export(options, out.get(), err.get());
+  return py::make_tuple(status, out.text(), err.text());
+}
+
+}  // namespace
+}  // namespace gepfit
+
+PYBIND11_MODULE(_gepfit, m) {
+  m.doc() = "gepfit's searches and key files";
+  // The constant tuning's solver reports singular steps by status; GSL's
+  // default handler would abort the interpreter on them. The programs turn
+  // it off the same way.
+  gsl_set_error_handler_off();
+  m.def("fit", &gepfit::fit, py::arg("words"), py::arg("x"), py::arg("y"),
+        py::arg("names"), py::arg("report"));
+  m.def("predict", &gepfit::predict, py::arg("key"), py::arg("x"));
+  m.def("key_info", &gepfit::key_info, py::arg("key"));
+  m.def("show", &gepfit::show, py::arg("path"));
+  m.def("export", &gepfit::export_model, py::arg("path"), py::arg("language"));
+  m.def("default_threads", &gepfit::default_threads);
+}
