@@ -1,0 +1,137 @@
+"""What a fit finds and keeps: the law, one result per seed at any thread
+count, the same key file as the gepfit program, and gepkey's reading of it."""
+
+import pickle
+import subprocess
+
+import numpy as np
+import pytest
+
+import gepfit
+from gepfit._regressor import _words
+from conftest import FAST, write_csv
+
+
+def test_recovers_a_noise_free_law_on_new_rows(law):
+    X, y = law
+    model = gepfit.Regressor(seed=1, threads=1).fit(X, y)
+    rng = np.random.default_rng(99)
+    X_new = rng.uniform(-2, 2, size=(500, 3))
+    y_new = X_new[:, 0] * X_new[:, 1] + np.sin(X_new[:, 2])
+    assert model.score(X_new, y_new) >= 0.99999
+    assert "sin(x2)" in model.model_
+
+
+def test_dataframe_columns_name_the_formula(law):
+    pandas = pytest.importorskip("pandas")
+    X, y = law
+    frame = pandas.DataFrame(X, columns=["speed", "mass", "angle"])
+    model = gepfit.Regressor(seed=1, threads=1).fit(frame, y)
+    assert list(model.feature_names_in_) == ["speed", "mass", "angle"]
+    assert model.n_features_in_ == 3
+    assert "sin(angle)" in model.model_
+    assert np.array_equal(model.predict(frame), model.predict(frame.to_numpy()))
+    assert set(model.pareto_front_.columns) == {"size", "error", "rsquare", "formula"}
+
+
+@pytest.mark.parametrize("search", ["extended", "classic"])
+def test_one_seed_one_model_at_one_and_two_threads(law, search):
+    X, y = law
+    fits = [
+        gepfit.Regressor(search=search, seed=5, threads=t, generations=60).fit(X, y)
+        for t in (1, 2)
+    ]
+    assert fits[0].model_ == fits[1].model_
+    assert fits[0]._key == fits[1]._key
+
+
+@pytest.mark.parametrize(
+    "search, options",
+    [
+        ("extended", dict(generations=60, population=40, seed=11)),
+        ("classic", dict(generations=200, seed=11, passes=3)),
+        # One input alone beats the target: the screening's model.
+        ("classic", dict(generations=50, target=0.5, seed=2)),
+    ],
+)
+def test_same_key_file_as_the_program(law, programs, tmp_path, search, options):
+    gepfit_bin, _ = programs
+    X, y = law
+    if options.get("target") == 0.5:
+        y = 3 * X[:, 1] + 0.01 * X[:, 0]
+    model = gepfit.Regressor(search=search, threads=1, **options).fit(X, y)
+    model.save(tmp_path / "python.key")
+
+    data = tmp_path / "data.csv"
+    write_csv(data, X, y, ["y", "x0", "x1", "x2"])
+    words = _words(model.get_params(), X.shape[0], X.shape[1])
+    run = subprocess.run(
+        [gepfit_bin, *words, str(data), str(tmp_path / "program.key")],
+        capture_output=True, text=True,
+    )
+    assert run.returncode == 0, run.stdout + run.stderr
+    assert (tmp_path / "python.key").read_bytes() == (tmp_path / "program.key").read_bytes()
+
+
+@pytest.mark.parametrize("search", ["extended", "classic"])
+def test_gepkey_reads_a_saved_model_as_predict_computes_it(law, programs, tmp_path, search):
+    _, gepkey_bin = programs
+    X, y = law
+    model = gepfit.Regressor(search=search, seed=4, threads=1, generations=100).fit(X, y)
+    key = tmp_path / "model.key"
+    model.save(key)
+    data = tmp_path / "rows.csv"
+    rng = np.random.default_rng(3)
+    X_new = rng.uniform(-3, 3, size=(50, 3))
+    write_csv(data, X_new, np.zeros(50), ["y", "x0", "x1", "x2"])
+    out = subprocess.run(
+        [gepkey_bin, "predict", str(key), str(data)], capture_output=True, text=True, check=True
+    ).stdout
+    program = np.array([float(v) for v in out.split()])
+    assert np.array_equal(program, model.predict(X_new))
+    shown = subprocess.run(
+        [gepkey_bin, "show", str(key)], capture_output=True, text=True, check=True
+    ).stdout
+    assert model.model_ in shown
+
+
+def test_a_key_file_of_the_program_loads(law, programs, tmp_path):
+    gepfit_bin, _ = programs
+    X, y = law
+    data = tmp_path / "data.csv"
+    write_csv(data, X, y, ["y", "p", "q", "r"])
+    key = tmp_path / "program.key"
+    subprocess.run(
+        [gepfit_bin, "--search=extended", "-i50", "-t1", str(data), str(key)],
+        capture_output=True, check=True,
+    )
+    model = gepfit.load(key)
+    assert list(model.feature_names_in_) == ["p", "q", "r"]
+    assert model.get_params()["search"] == "extended"
+    assert model.get_params()["generations"] == 50
+    assert np.all(np.isfinite(model.predict(X)))
+    resaved = tmp_path / "resaved.key"
+    model.save(resaved)
+    assert resaved.read_bytes() == key.read_bytes()
+
+
+@pytest.mark.parametrize("search", ["extended", "classic"])
+def test_pickle_round_trip(law, search):
+    X, y = law
+    model = gepfit.Regressor(search=search, seed=2, threads=1, generations=40).fit(X, y)
+    copy = pickle.loads(pickle.dumps(model))
+    assert copy.model_ == model.model_
+    assert copy.get_params() == model.get_params()
+    assert np.array_equal(copy.predict(X), model.predict(X))
+    assert model.model_  # pickling leaves the original whole
+
+
+def test_sympy_and_latex_of_the_law(law):
+    sympy = pytest.importorskip("sympy")
+    X, y = law
+    model = gepfit.Regressor(seed=1, threads=1).fit(X, y)
+    expression = model.sympy()
+    x0, x1, x2 = sympy.symbols("x0 x1 x2")
+    f = sympy.lambdify((x0, x1, x2), expression, "numpy")
+    assert np.allclose(f(X[:, 0], X[:, 1], X[:, 2]), model.predict(X), rtol=1e-12, atol=1e-12)
+    assert r"\sin" in model.latex()
