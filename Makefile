@@ -7,7 +7,7 @@ EXAMPLE ?= examples/formula.csv
 # the variables that earlier passes appended.
 EXAMPLE_ARGS ?= -i300
 
-.PHONY: all deps configure programs build run test bench quality sanitize fuzz clean
+.PHONY: all deps configure programs build run test python bench quality sanitize fuzz clean
 
 all: build
 
@@ -30,6 +30,11 @@ run: programs
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Python package in $(BUILD_DIR)/python, for /usr/bin/python3.
+python: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target gepfit_python
+	@echo "export PYTHONPATH=$(abspath $(BUILD_DIR))/python"
 
 # The linear fit (gsl_fit_linear against batches), fitness evaluation per
 # generation (reference tree walk against the fast path, gsl_fit_linear

@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   valgrind
+  pybind11-dev python3-dev python3-numpy python3-sklearn python3-pytest
+  python3-pandas python3-sympy
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev libomp-14-dev)
