@@ -58,12 +58,10 @@ std::vector<double*> read_numbers(genome_pool& pool, int i) {
   for (int g = 0; g < l.genes; ++g) {
     const char* gene = pool.gene(i, g);
     const int frame = open_reading_frame(gene, l.gene_symbols(), classes);
-    const char* domain = pool.domain(i, g);
     int k = 0;
     for (int n = 0; n < frame; ++n) {
       if (gene[n] != k_constant_symbol) continue;
-      double* number =
-          pool.gene_numbers(i, g) + static_cast<unsigned char>(domain[k++]);
+      double* number = pool.constant_number(i, g, k++);
       bool seen = false;
       for (double* other : numbers) seen = seen || other == number;
       if (!seen) numbers.push_back(number);

@@ -35,8 +35,6 @@ const model_memo::entry* model_memo::find(const genome_pool& pool, int i) {
   signature_.clear();
   for (int g = 0; g < layout_.genes; ++g) {
     const char* gene = pool.gene(i, g);
-    const char* domain = pool.domain(i, g);
-    const double* numbers = pool.gene_numbers(i, g);
     const int frame =
         open_reading_frame(gene, layout_.gene_symbols(), classes_);
     signature_.push_back(static_cast<char>(frame));
@@ -44,7 +42,7 @@ const model_memo::entry* model_memo::find(const genome_pool& pool, int i) {
     int k = 0;
     for (int n = 0; n < frame; ++n) {
       if (gene[n] != k_constant_symbol) continue;
-      const double value = numbers[static_cast<unsigned char>(domain[k++])];
+      const double value = pool.constant_value(i, g, k++);
       char bits[sizeof value];
       std::memcpy(bits, &value, sizeof value);
       signature_.append(bits, sizeof bits);

@@ -45,14 +45,12 @@ void randomize_chromosome(genome_pool& pool, int i, island_random& rng) {
 
 constant_gene model_gene(const genome_pool& pool, int i, int g, int frame) {
   const char* gene = pool.gene(i, g);
-  const char* domain = pool.domain(i, g);
-  const double* numbers = pool.gene_numbers(i, g);
   constant_gene out;
   out.symbols.assign(gene, static_cast<std::size_t>(frame));
   for (int k = 0; k < frame; ++k) {
     if (gene[k] == k_constant_symbol) {
-      out.constants.push_back(
-          numbers[static_cast<unsigned char>(domain[out.constants.size()])]);
+      const int read = static_cast<int>(out.constants.size());
+      out.constants.push_back(pool.constant_value(i, g, read));
     }
   }
   return out;

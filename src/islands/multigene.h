@@ -69,6 +69,14 @@ struct genome_pool {
   const double* gene_numbers(int i, int g) const {
     return const_cast<genome_pool*>(this)->gene_numbers(i, g);
   }
+  // The number the k-th constant terminal that gene g's tree reads takes:
+  // the one the k-th entry of the gene's constant domain names.
+  double* constant_number(int i, int g, int k) {
+    return gene_numbers(i, g) + static_cast<unsigned char>(domain(i, g)[k]);
+  }
+  double constant_value(int i, int g, int k) const {
+    return *const_cast<genome_pool*>(this)->constant_number(i, g, k);
+  }
   // Copies chromosome `from` of `source` into slot `to`.
   void copy_from(const genome_pool& source, int from, int to);
 };

@@ -56,9 +56,6 @@ const double* const* multigene_evaluator::evaluate_genes(
   view.columns = columns_.data();
   for (int g = 0; g < layout_.genes; ++g) {
     const char* gene = pool.gene(i, g);
-    const unsigned char* domain =
-        reinterpret_cast<const unsigned char*>(pool.domain(i, g));
-    const double* numbers = pool.gene_numbers(i, g);
     const int frame =
         open_reading_frame(gene, layout_.gene_symbols(), classes_);
     frames_[g] = frame;
@@ -68,15 +65,14 @@ const double* const* multigene_evaluator::evaluate_genes(
       continue;
     }
     decode_flat(gene, frame, classes_, program_);
-    // The k-th constant read takes the k-th number of the domain, from a
-    // column of its own.
+    // Each constant read takes its number from a column of its own.
     int k = 0;
     for (int n = 0; n < program_.size; ++n) {
       flat_node& node = program_.nodes[n];
       if (node.arity != 0 || node.column != nvars) continue;
       node.column = nvars + k;
       std::fill_n(numbers_.data() + static_cast<std::size_t>(k) * nrows, nrows,
-                  numbers[domain[k]]);
+                  pool.constant_value(i, g, k));
       ++k;
     }
     outputs_[g] = evaluate_flat(program_, view, scratch_, g);
