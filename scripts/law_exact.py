@@ -1,7 +1,8 @@
 """Whether a model found by gepfit is its law, symbolically.
 
 The model is the SymPy expression `gepkey export --lang sympy` writes. Its
-numbers are rounded to a few significant digits and made exact fractions,
+numbers become exact: a simple fraction (or one times or over pi) when
+they are one to a few significant digits, else the number rounded to them;
 numbers that are zero but for rounding error become 0, and the protected
 division takes its ordinary branch (the data never divides by zero). The
 model is then exact when model - law or model / law simplifies to a
@@ -9,6 +10,8 @@ constant: the law up to an offset or a scale, as the symbolic-regression
 literature counts it. SymPy's simplify can run for ever, so each check runs
 in a child process that is stopped after a time limit (not exact then).
 """
+import fractions
+import math
 import multiprocessing
 
 import sympy
@@ -16,6 +19,8 @@ import sympy
 # Numbers below this size are the least-squares fit's rounding error (the
 # laws' own constants and values are of order 1e-3 to 1e4).
 ZERO = 1e-9
+# The largest denominator of the fractions the laws' constants are.
+SMALL_DENOMINATOR = 20
 
 
 def law_expression(law, positive=True):
@@ -47,16 +52,28 @@ def unprotected(expr):
                         lambda e: e.args[0][0])
 
 
-def rounded(expr, digits=4):
-    """The expression with each number rounded to `digits` significant
-    digits and made an exact fraction; tiny numbers become 0."""
-    def exact(value):
-        value = float(value)
-        if abs(value) < ZERO:
-            return sympy.Integer(0)
-        return sympy.Rational(f"{value:.{digits}g}")
+def simple_number(value, digits=4):
+    """The number as an exact SymPy number: a fraction with a small
+    denominator, or one times pi or over pi (the laws' 1/3, 3/5, 4 pi,
+    1/(2 pi)), when it is one to `digits` significant digits; else the
+    number rounded to `digits` significant digits. Tiny numbers are 0."""
+    value = float(value)
+    if abs(value) < ZERO:
+        return sympy.Integer(0)
+    tolerance = 10.0**-digits
+    for factor, exact in ((1.0, sympy.Integer(1)), (math.pi, sympy.pi),
+                          (1 / math.pi, 1 / sympy.pi)):
+        near = fractions.Fraction(value / factor).limit_denominator(
+            SMALL_DENOMINATOR)
+        if abs(near * factor - value) <= tolerance * abs(value):
+            return sympy.Rational(near.numerator, near.denominator) * exact
+    return sympy.Rational(f"{value:.{digits}g}")
 
-    return expr.xreplace({f: exact(f) for f in expr.atoms(sympy.Float)})
+
+def rounded(expr, digits=4):
+    """The expression with each number made a simple exact number."""
+    return expr.xreplace(
+        {f: simple_number(f, digits) for f in expr.atoms(sympy.Float)})
 
 
 def _is_constant(expr):

@@ -37,6 +37,9 @@ EXACT_CASES = [
     # The square written as |r| ** 2.000004: rounds to the square.
     ("I.12.2", "0.0795775 * _div(a * b, c * sympy.Abs(d) ** 2.000004)",
      True),
+    # A divisor SymPy cannot prove nonzero keeps the protected division's
+    # guard unless the check takes its ordinary branch.
+    ("II.11.28", "1.0 + _div(a * b, 1.0 - 0.33333333 * (a * b))", True),
     # Up to an offset.
     ("I.12.1", "2.5 + 1.0000000000000002 * (b * a)", True),
     # Scale and offset at once is another law.
@@ -60,9 +63,13 @@ def test_rounding_keeps_digits_and_drops_rounding_error():
     x = sympy.Symbol("x")
     cases = [  # (expression, digits, rounded)
         (1e-12 + 2.00000001 * x, 4, 2 * x),
-        (0.333333333 * x, 3, sympy.Rational(333, 1000) * x),
+        (0.333333333 * x, 4, x / 3),
+        (0.3337 * x, 4, sympy.Rational(3337, 10000) * x),
+        (0.3334 * x, 3, x / 3),
+        (1.72345678 * x, 4, sympy.Rational(1723, 1000) * x),
         (sympy.exp(-0.49999999 * x**2), 4, sympy.exp(-x**2 / 2)),
-        (3.14159265 + x, 5, sympy.Rational(31416, 10000) + x),
+        (12.566370614 + x, 5, 4 * sympy.pi + x),
+        (sympy.exp(0.1591549 * x), 4, sympy.exp(x / (2 * sympy.pi))),
     ]
     for expression, digits, expected in cases:
         assert law_exact.rounded(expression, digits) == expected, expression
