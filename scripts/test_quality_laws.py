@@ -5,6 +5,7 @@ without pytest as `/usr/bin/python3 scripts/test_quality_laws.py`.
 """
 import os
 import sys
+import time
 
 import numpy as np
 import sympy
@@ -57,6 +58,26 @@ def test_exactness_on_hand_written_models():
         law = feynman_laws.find([name])[0]
         found, model = law_exact.model_is_law(exported(law, body), law)
         assert found == exact, (name, body, model)
+
+
+def test_a_check_that_hangs_or_fails_is_not_exact():
+    x = sympy.Symbol("x")
+
+    def hangs(model, law):
+        time.sleep(30)
+        return True
+
+    def fails(model, law):
+        raise RecursionError("maximum recursion depth exceeded")
+
+    check = law_exact._check
+    try:
+        for stand_in in (hangs, fails):
+            law_exact._check = stand_in  # the child process inherits it
+            assert not law_exact.is_exact(x, x, seconds=1), stand_in
+    finally:
+        law_exact._check = check
+    assert law_exact.is_exact(x, x, seconds=30)
 
 
 def test_rounding_keeps_digits_and_drops_rounding_error():
