@@ -19,7 +19,8 @@ import sympy
 # Numbers below this size are the least-squares fit's rounding error (the
 # laws' own constants and values are of order 1e-3 to 1e4).
 ZERO = 1e-9
-# The largest denominator of the fractions the laws' constants are.
+# The largest denominator of the fractions the laws' constants are (and
+# numerator, of their multiples of pi).
 SMALL_DENOMINATOR = 20
 
 
@@ -65,7 +66,8 @@ def simple_number(value, digits=4):
                           (1 / math.pi, 1 / sympy.pi)):
         near = fractions.Fraction(value / factor).limit_denominator(
             SMALL_DENOMINATOR)
-        if abs(near * factor - value) <= tolerance * abs(value):
+        small = exact == 1 or abs(near.numerator) <= SMALL_DENOMINATOR
+        if small and abs(near * factor - value) <= tolerance * abs(value):
             return sympy.Rational(near.numerator, near.denominator) * exact
     return sympy.Rational(f"{value:.{digits}g}")
 

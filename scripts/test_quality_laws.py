@@ -91,6 +91,7 @@ def test_rounding_keeps_digits_and_drops_rounding_error():
         (sympy.exp(-0.49999999 * x**2), 4, sympy.exp(-x**2 / 2)),
         (12.566370614 + x, 5, 4 * sympy.pi + x),
         (sympy.exp(0.1591549 * x), 4, sympy.exp(x / (2 * sympy.pi))),
+        (6.5577 * x, 4, sympy.Rational(6558, 1000) * x),  # not 103 / (5 pi)
     ]
     for expression, digits, expected in cases:
         assert law_exact.rounded(expression, digits) == expected, expression
