@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench_setup.h"
-#include "evolve/batch_fit.h"
+#include "kernels/batch_fit.h"
 
 namespace gepfit::bench {
 namespace {

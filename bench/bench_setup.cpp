@@ -8,8 +8,8 @@
 #include <map>
 #include <tuple>
 
-#include "evolve/operators.h"
-#include "evolve/selection.h"
+#include "classic/operators.h"
+#include "classic/selection.h"
 
 namespace gepfit::bench {
 
@@ -24,7 +24,7 @@ synthetic_data::synthetic_data(int nrows) : columns(5) {
   tss = gsl_stats_tss(target.data(), 1, target.size());
 }
 
-pass_data synthetic_data::view() const {
+data_columns synthetic_data::view() const {
   return {"abcde", column_list.data(), target.data(),
           static_cast<int>(target.size()), 5};
 }
@@ -71,7 +71,8 @@ const generation_case& generation_of(const function_sets& sets,
   auto& c = made[key{sets.name, popsize, nrows, generations}];
   if (!c) {
     c = std::make_unique<generation_case>();
-    c->spec = new_gene_spec("abcde", 5, sets.functions1, sets.functions2, 5);
+    c->spec =
+        new_gene_alphabet("abcde", 5, sets.functions1, sets.functions2, 5);
     evolve_case(*c, sets, data_of(nrows), popsize, generations);
   }
   return *c;

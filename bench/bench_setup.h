@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "evolve/fitness.h"
-#include "evolve/fitness_evaluator.h"
-#include "evolve/pass_data.h"
-#include "evolve/population.h"
-#include "expr/gene_spec.h"
+#include "classic/fitness.h"
+#include "classic/fitness_evaluator.h"
+#include "classic/population.h"
+#include "expr/gene_alphabet.h"
+#include "kernels/columns.h"
 
 namespace gepfit::bench {
 
@@ -24,7 +24,7 @@ struct synthetic_data {
   explicit synthetic_data(int nrows);
   synthetic_data(const synthetic_data&) = delete;
   synthetic_data& operator=(const synthetic_data&) = delete;
-  pass_data view() const;
+  data_columns view() const;
 };
 
 // The data set of `nrows` rows, made once.
@@ -44,7 +44,7 @@ inline constexpr function_sets k_arithmetic_sets{"arithmetic", "A", "+-*/"};
 // evaluator as the pass left it then, its cache holding the scores of the
 // earlier generations.
 struct generation_case {
-  gene_spec spec;
+  gene_alphabet spec;
   population pop;
   std::optional<fitness_evaluator> evaluator;
 };

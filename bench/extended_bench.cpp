@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench_setup.h"
-#include "evolve/extended_search.h"
-#include "evolve/linear_combination.h"
+#include "islands/extended_search.h"
+#include "kernels/linear_combination.h"
 
 namespace gepfit::bench {
 namespace {
@@ -28,7 +28,8 @@ struct combination_case {
   explicit combination_case(int nrows) : y(static_cast<std::size_t>(nrows)) {
     for (int g = 0; g < k_genes; ++g) {
       std::vector<double> column(static_cast<std::size_t>(nrows));
-      for (int i = 0; i < nrows; ++i) column[i] = std::sin(0.37 * i * (g + 1) + g);
+      for (int i = 0; i < nrows; ++i)
+        column[i] = std::sin(0.37 * i * (g + 1) + g);
       x.push_back(std::move(column));
     }
     for (int i = 0; i < nrows; ++i) {
@@ -79,8 +80,8 @@ void run_normal_equations(benchmark::State& state, int nrows) {
   combination_scratch scratch(k_genes, nrows);
   double coefficients[k_genes + 1];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(linear_combination(
-        c.pointers.data(), k_genes, target, scratch, coefficients));
+    benchmark::DoNotOptimize(linear_combination(c.pointers.data(), k_genes,
+                                                target, scratch, coefficients));
   }
 }
 
@@ -113,7 +114,7 @@ void run_search(benchmark::State& state, int nrows, int threads, bool reuse) {
   static std::map<int, std::unique_ptr<search_case>> made;
   auto& c = made[nrows];
   if (!c) c = std::make_unique<search_case>(nrows);
-  const pass_data data{"abc", c->pointers.data(), c->y.data(), nrows, 3};
+  const data_columns data{"abc", c->pointers.data(), c->y.data(), nrows, 3};
   search_settings settings;
   settings.max_iter = 40;
   settings.threads = threads;

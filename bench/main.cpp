@@ -1,6 +1,7 @@
 // Runs the benchmarks, then prints reference / fast ratios from the same
 // run (the linear fit's and the generation's), and the loading figures.
 #include <benchmark/benchmark.h>
+#include <gsl/gsl_errno.h>
 
 #include <cstdio>
 #include <map>
@@ -126,11 +127,11 @@ void print_generation_ratios(const recording_reporter& r) {
         const std::string label =
             "default random pop " + std::to_string(popsize) + " rows " +
             std::to_string(nrows) + " threads " + std::to_string(threads);
-        const std::string before = generation(
-            "default", "random", popsize, nrows, threads, "fast-gsl");
-        print_ratio(r, label, before,
-                    generation("default", "random", popsize, nrows, threads,
-                               "fast"));
+        const std::string before = generation("default", "random", popsize,
+                                              nrows, threads, "fast-gsl");
+        print_ratio(
+            r, label, before,
+            generation("default", "random", popsize, nrows, threads, "fast"));
         print_ratio(r, "  (" + label + ")", before,
                     generation("default", "random", popsize, nrows, threads,
                                "fast-unshared"));
@@ -195,16 +196,18 @@ void print_pass_and_load(const recording_reporter& r) {
 }
 
 void print_extended_ratios(const recording_reporter& r) {
-  std::printf("\nextended search, the fit of 4 genes, gsl_multifit_linear / "
-              "normal equations:\n");
+  std::printf(
+      "\nextended search, the fit of 4 genes, gsl_multifit_linear / "
+      "normal equations:\n");
   for (const int nrows : k_combination_rows) {
     print_ratio(r, "rows " + std::to_string(nrows),
                 combination_name(nrows, "gsl"),
                 combination_name(nrows, "normal"));
   }
-  std::printf("\nextended search, 40 generations of 4 islands of 200, rows "
-              "%d:\n",
-              k_extended_rows);
+  std::printf(
+      "\nextended search, 40 generations of 4 islands of 200, rows "
+      "%d:\n",
+      k_extended_rows);
   print_ratio(r, "without reuse / with reuse (1 thread)",
               extended_name(k_extended_rows, 1, false),
               extended_name(k_extended_rows, 1, true));
@@ -220,6 +223,8 @@ int main(int argc, char** argv) {
   using namespace gepfit::bench;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // As the program does before an island search.
+  gsl_set_error_handler_off();
   // Loading first, while the process holds little else.
   register_load_benchmarks();
   register_fit_benchmarks();

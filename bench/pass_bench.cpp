@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bench_setup.h"
-#include "evolve/evolve.h"
-#include "front/console_report.h"
+#include "classic/pass.h"
+#include "cli/console_report.h"
 
 namespace gepfit::bench {
 namespace {
@@ -38,10 +38,10 @@ void run_pass(benchmark::State& state, fitness_path path, int threads) {
   s.fitness = path;
   for (auto _ : state) {
     std::FILE* out = std::tmpfile();
-    key_record best;
+    scaled_gene best;
     random_stream rng;
     console_reporter report(out);
-    evolve(s, data.view(), best, rng, report);
+    run_pass(s, data.view(), best, rng, report);
     state.PauseTiming();
     texts()[path] = read_all(out);
     std::fclose(out);

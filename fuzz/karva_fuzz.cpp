@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "expr/eval.h"
-#include "expr/gene_spec.h"
+#include "expr/gene_alphabet.h"
 #include "expr/karva.h"
 #include "expr/render.h"
 #include "fuzz/fuzz_support.h"
@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string gene = input.rest();
   if (gene.empty()) return 0;
 
-  const gene_spec spec =
-      new_gene_spec(terminals.c_str(), static_cast<int>(terminals.size()),
-                    functions1.c_str(), functions2.c_str(), head_length);
+  const gene_alphabet spec =
+      new_gene_alphabet(terminals.c_str(), static_cast<int>(terminals.size()),
+                        functions1.c_str(), functions2.c_str(), head_length);
   (void)spec;
   int count = 0;
   const et_ptr tree =
@@ -40,10 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::vector<double> row{0.0,  -1.5, 2.0, 1e308,  -0.0,
                                 3.25, -7.0, 0.5, 1e-300, 42.0};
   eval_etnode(tree.get(), terminals.c_str(), row.data());
-  std::FILE* sink = fuzzing::null_stream();
-  write_et(sink, tree.get(), terminals.c_str(), functions1.c_str(),
-           functions2.c_str());
-  dump_et(tree.get(), 0, sink);
+  et_text(tree.get(), terminals.c_str(), functions1.c_str(),
+          functions2.c_str());
+  et_outline(tree.get());
   // The open reading frame decodes alone to the same length.
   int again = 0;
   const et_ptr frame = build_et(gene.data(), count, terminals.c_str(),

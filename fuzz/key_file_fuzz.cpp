@@ -9,17 +9,17 @@
 #include "expr/eval.h"
 #include "expr/karva.h"
 #include "expr/limits.h"
-#include "expr/linear_model.h"
 #include "expr/render.h"
 #include "fuzz/fuzz_support.h"
-#include "keychain/key_file_reader.h"
+#include "keyfile/key_file_reader.h"
+#include "model/linear_model.h"
 
 namespace {
 
 using namespace gepfit;
 
 // The reader promises that what it accepts decodes over `terminals`.
-void use(const key_record& record,
+void use(const scaled_gene& record,
          const std::string& terminals,
          const key_file& key) {
   const std::vector<double> row(k_max_variables, 1.5);
@@ -28,8 +28,8 @@ void use(const key_record& record,
                key.functions1.c_str(), key.functions2.c_str(), nullptr);
   if (!tree) __builtin_trap();
   eval_etnode(tree.get(), terminals.c_str(), row.data());
-  write_et(fuzzing::null_stream(), tree.get(), terminals.c_str(),
-           key.functions1.c_str(), key.functions2.c_str());
+  et_text(tree.get(), terminals.c_str(), key.functions1.c_str(),
+          key.functions2.c_str());
 }
 
 // The reader promises that an extended model's genes decode over the

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "cli/loader.h"
+#include "cli/run_settings.h"
 #include "data/table_reader.h"
-#include "front/loader.h"
-#include "front/run_settings.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

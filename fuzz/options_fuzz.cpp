@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "front/options.h"
-#include "front/run_settings.h"
+#include "cli/options.h"
+#include "cli/run_settings.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,

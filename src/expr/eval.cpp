@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "expr/linear_model.h"
+#include "expr/constant_symbol.h"
 #include "expr/symbol_table.h"
 
 namespace gepfit {

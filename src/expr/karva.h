@@ -13,7 +13,7 @@ namespace gepfit {
 // frame length; when the symbols run out with slots open, the number of
 // symbols read (all `length` of them). Returns null when the gene has no
 // tree: a first symbol in no set, or symbols that run out, which
-// `shortfall`, when given, then describes (print_shortfall writes what a
+// `shortfall`, when given, then describes (shortfall_text is what a
 // run reports for it). Prints nothing and keeps no state: safe to call
 // from many threads at once.
 et_ptr build_et(const char* gene,

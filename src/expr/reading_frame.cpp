@@ -17,10 +17,10 @@ reading_frame read_frame(const char* gene,
   return {pos, {}};
 }
 
-void print_shortfall(std::FILE* out, const karva_shortfall& shortfall) {
-  std::fprintf(out, "pos=%d, len=%d, count=%d\n", shortfall.pos,
-               shortfall.length, shortfall.open);
-  std::fprintf(out, "ERROR!\n");
+std::string shortfall_text(const karva_shortfall& shortfall) {
+  return "pos=" + std::to_string(shortfall.pos) +
+         ", len=" + std::to_string(shortfall.length) +
+         ", count=" + std::to_string(shortfall.open) + "\nERROR!\n";
 }
 
 }  // namespace gepfit

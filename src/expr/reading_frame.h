@@ -1,7 +1,7 @@
 #ifndef GEPFIT_EXPR_READING_FRAME_H_
 #define GEPFIT_EXPR_READING_FRAME_H_
 
-#include <cstdio>
+#include <string>
 
 #include "expr/symbol_classes.h"
 
@@ -42,9 +42,9 @@ inline int open_reading_frame(const char* gene,
   return read_frame(gene, length, classes).length;
 }
 
-// Prints what a run reports for a gene whose symbols ran out:
+// What a run reports for a gene whose symbols ran out:
 // "pos=.., len=.., count=.." and "ERROR!", each on its own line.
-void print_shortfall(std::FILE* out, const karva_shortfall& shortfall);
+std::string shortfall_text(const karva_shortfall& shortfall);
 
 }  // namespace gepfit
 

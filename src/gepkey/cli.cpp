@@ -11,7 +11,7 @@
 #include "gepkey/messages.h"
 #include "gepkey/predict.h"
 #include "gepkey/show.h"
-#include "version/version.h"
+#include "runtime/version.h"
 
 namespace gepfit {
 namespace {

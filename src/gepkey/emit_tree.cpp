@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "expr/limits.h"
-#include "expr/linear_model.h"
-#include "expr/render_formula.h"
+#include "model/linear_model.h"
+#include "model/render_formula.h"
 
 namespace gepfit {
 namespace {

@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "expr/linear_model.h"
 #include "expr/symbol_table.h"
 #include "gepkey/key_model.h"
+#include "model/linear_model.h"
 
 namespace gepfit {
 

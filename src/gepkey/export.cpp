@@ -62,7 +62,7 @@ std::string signed_term(double value,
   return (minus ? " - " + number(-value) : " + " + number(value)) + rest;
 }
 
-std::string scaled_text(const key_record& record,
+std::string scaled_text(const scaled_gene& record,
                         const std::string& expression,
                         const std::string& times,
                         const std::function<std::string(double)>& number) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "expr/linear_model.h"
 #include "gepkey/emit_tree.h"
 #include "gepkey/input_names.h"
 #include "gepkey/key_model.h"
+#include "model/linear_model.h"
 
 namespace gepfit {
 
@@ -51,7 +51,7 @@ std::string signed_term(double value,
 
 // "S * E + I", or "S * E - |I|" for a negative intercept, with the numbers
 // written by `number`: the same value as slope * E + intercept.
-std::string scaled_text(const key_record& record,
+std::string scaled_text(const scaled_gene& record,
                         const std::string& expression,
                         const std::string& times,
                         const std::function<std::string(double)>& number);

@@ -60,7 +60,7 @@ std::string record_terminals(const key_model& model, int k) {
 }
 
 et_ptr decode_record(const key_model& model, int k) {
-  const key_record& record = model.key.records[k];
+  const scaled_gene& record = model.key.records[k];
   return build_et(record.gene.data(), record.length,
                   record_terminals(model, k).c_str(), model.functions1.c_str(),
                   model.functions2.c_str(), nullptr);

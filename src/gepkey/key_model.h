@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "expr/etnode.h"
-#include "expr/linear_model.h"
 #include "gepkey/input_names.h"
-#include "keychain/key_file_reader.h"
+#include "keyfile/key_file_reader.h"
+#include "model/linear_model.h"
 
 namespace gepfit {
 

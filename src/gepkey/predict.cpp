@@ -3,7 +3,7 @@
 #include "gepkey/messages.h"
 #include "gepkey/model_data.h"
 #include "gepkey/score.h"
-#include "keychain/append_variable.h"
+#include "model/append_variable.h"
 
 namespace gepfit {
 namespace {

@@ -42,12 +42,18 @@ class formula_writer {
   }
 
   // Record k's formula over the variables before it.
-  void write(std::FILE* out, int k) const { write_tree(out, k, false); }
+  void write(std::FILE* out, int k) const {
+    std::string text;
+    write_tree(text, k, false);
+    std::fputs(text.c_str(), out);
+  }
 
   // Record k's formula with every appended variable replaced by its own
   // scaled formula, down to the inputs.
   void write_substituted(std::FILE* out, int k) const {
-    write_tree(out, k, true);
+    std::string text;
+    write_tree(text, k, true);
+    std::fputs(text.c_str(), out);
   }
 
   // At least the number of symbols write_substituted writes for record
@@ -55,32 +61,35 @@ class formula_writer {
   std::uint64_t substituted_size(int k) const { return sizes_[k]; }
 
  private:
-  void write_tree(std::FILE* out, int k, bool substitute) const {
-    write_et_with(out, trees_[k].get(), model_.functions1.c_str(),
-                  model_.functions2.c_str(), [&](std::FILE* s, char symbol) {
-                    write_variable(s, k, variable_index(model_, k, symbol),
-                                   substitute);
-                  });
+  void write_tree(std::string& out, int k, bool substitute) const {
+    append_et_text(out, trees_[k].get(), model_.functions1.c_str(),
+                   model_.functions2.c_str(), [&](std::string& s, char symbol) {
+                     write_variable(s, k, variable_index(model_, k, symbol),
+                                    substitute);
+                   });
   }
 
   // Writes what terminal `index` of record k stands for; -1 is a symbol
   // of no variable, which a checked key file does not hold.
-  void write_variable(std::FILE* out, int k, int index, bool substitute) const {
+  void write_variable(std::string& out,
+                      int k,
+                      int index,
+                      bool substitute) const {
     const int own = model_.initial_nvars() + k;
     if (index < 0) {
-      std::fputs("0", out);  // no variable: the evaluator reads 0.0
+      out += "0";  // no variable: the evaluator reads 0.0
     } else if (index < model_.initial_nvars()) {
-      std::fputs(names_[index].c_str(), out);
+      out += names_[index];
     } else if (index == own) {
-      std::fputs("0", out);  // its own place holds 0.0 while computed
+      out += "0";  // its own place holds 0.0 while computed
     } else if (!substitute) {
-      std::fputs(variable_letter(index).c_str(), out);
+      out += variable_letter(index);
     } else {
       const int record = index - model_.initial_nvars();
-      const key_record& key = model_.key.records[record];
-      std::fprintf(out, "(%s*", full_number(key.slope).c_str());
+      const scaled_gene& key = model_.key.records[record];
+      out += "(" + full_number(key.slope) + "*";
       write_tree(out, record, true);
-      std::fprintf(out, "%s)", signed_number(key.intercept).c_str());
+      out += signed_number(key.intercept) + ")";
     }
   }
 
@@ -150,7 +159,7 @@ void print_record(const key_model& model,
                   const formula_writer& writer,
                   int k,
                   std::FILE* out) {
-  const key_record& key = model.key.records[k];
+  const scaled_gene& key = model.key.records[k];
   if (k == model.appended) {
     std::fprintf(out, "%s, not appended:\n",
                  model.appended == 0 &&
@@ -178,7 +187,7 @@ void print_final_model(const key_model& model,
                  static_cast<unsigned long long>(size));
     return;
   }
-  const key_record& key = model.key.records[last];
+  const scaled_gene& key = model.key.records[last];
   std::fprintf(out, "Final model over the inputs:\n%s = %s * ",
                variable_letter(model.nvars() - 1).c_str(),
                full_number(key.slope).c_str());

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "keychain/run_summary.h"
+#include "keyfile/run_summary.h"
 #include "support/run_binary.h"
 
 namespace gepfit::testing {
@@ -44,8 +44,8 @@ TEST(ExtendedRunTest, FindsTheLawTheSameWithAnyThreadCount) {
   for (const char* threads : {"-t1", "-t2", "-t4"}) {
     SCOPED_TRACE(threads);
     const std::string key = folder / (std::string(threads) + ".key");
-    const run_result run = run_gepfit(
-        {"--search=extended", data, key, "-p60", "-i300", threads});
+    const run_result run =
+        run_gepfit({"--search=extended", data, key, "-p60", "-i300", threads});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     outs.push_back(comparable(run.out));
     keys.push_back(read_file(key));
@@ -125,7 +125,8 @@ TEST(ExtendedRunTest, CommandLineErrorsExitWithTwo) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, std::string("Gene Expression Programming for "
-                                   "Regression\n") + c.err);
+                                   "Regression\n") +
+                           c.err);
   }
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "keychain/key_file_reader.h"
+#include "keyfile/key_file_reader.h"
 #include "support/run_binary.h"
 
 namespace gepfit::testing {
@@ -81,12 +81,13 @@ TEST(KeyFileSafetyTest, FifoReceivesTheKeyBytes) {
   const temp_folder dir;
   ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
   std::string command = "cat pipe > got & " + std::string(GEPFIT_BIN);
-  for (const std::string& arg : short_run(test_data("run_product.csv"),
-                                          "pipe")) {
+  for (const std::string& arg :
+       short_run(test_data("run_product.csv"), "pipe")) {
     command += " " + arg;
   }
   command += " > /dev/null; status=$?; wait; exit $status";
-  const run_result run = run_command({"/bin/sh", "-c", command}, "", dir.path());
+  const run_result run =
+      run_command({"/bin/sh", "-c", command}, "", dir.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(read_file(dir / "got"), plain_key_bytes());
 }
@@ -145,9 +146,9 @@ TEST(KeyFileSafetyTest, UnusableKeyPathIsRefusedBeforeTheData) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(read_file(dir / "data.csv"), data);
   }
-  EXPECT_EQ(names_in(dir.path()),
-            (std::vector<std::string>{"data.csv", "data.key", "folder",
-                                      "lost.key"}));
+  EXPECT_EQ(
+      names_in(dir.path()),
+      (std::vector<std::string>{"data.csv", "data.key", "folder", "lost.key"}));
 }
 
 TEST(KeyFileSafetyTest, KeyFolderWeCannotWriteIsRefusedBeforeTheData) {
@@ -202,13 +203,9 @@ TEST(ExitStatusTest, TellsHowTheRunEnded) {
   } cases[] = {
       {"usage screen", std::string(GEPFIT_BIN), 0, ""},
       {"help", std::string(GEPFIT_BIN) + " -!", 0, "set OMP_NUM_THREADS=8\n"},
-      {"unreadable data",
-       std::string(GEPFIT_BIN) + " /proc/self/mem",
-       1,
+      {"unreadable data", std::string(GEPFIT_BIN) + " /proc/self/mem", 1,
        "Regression\n"},
-      {"full console",
-       std::string(GEPFIT_BIN) + " lf.csv -e0.2 > /dev/full",
-       1,
+      {"full console", std::string(GEPFIT_BIN) + " lf.csv -e0.2 > /dev/full", 1,
        "Error writing standard output.\n"},
   };
   for (const auto& c : cases) {
@@ -226,8 +223,10 @@ TEST(DataReadingTest, CarriageReturnAtTheEndReadsLikeANewline) {
   const temp_folder cr, lf;
   write_file(cr / "data", "y,a,b\r\n1 2 3\n2 3 1\n3 1 7\n4 5 6\r");
   write_file(lf / "data", "y,a,b\n1 2 3\n2 3 1\n3 1 7\n4 5 6\n");
-  const run_result from_cr = run_gepfit({"data", "-i20", "-p10"}, "", cr.path());
-  const run_result from_lf = run_gepfit({"data", "-i20", "-p10"}, "", lf.path());
+  const run_result from_cr =
+      run_gepfit({"data", "-i20", "-p10"}, "", cr.path());
+  const run_result from_lf =
+      run_gepfit({"data", "-i20", "-p10"}, "", lf.path());
   EXPECT_EQ(mask_timing(from_cr.out), mask_timing(from_lf.out));
   EXPECT_NE(from_cr.out.find("4 rows are read from data."), std::string::npos);
 
@@ -244,8 +243,8 @@ TEST(DataReadingTest, CarriageReturnAtTheEndReadsLikeANewline) {
 // More threads than jobs or processors run as a few do, with the same text.
 TEST(ThreadCountTest, HugeThreadCountRunsAsTwoThreadsDo) {
   const auto run_with = [](const char* threads) {
-    const run_result run = run_gepfit({test_data("run_product.csv"), "-i200",
-                                       "-p50", "-b2", threads});
+    const run_result run = run_gepfit(
+        {test_data("run_product.csv"), "-i200", "-p50", "-b2", threads});
     EXPECT_EQ(run.status, 0);
     return mask_timing(run.out);
   };

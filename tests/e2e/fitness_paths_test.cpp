@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "front/options.h"
-#include "front/program.h"
+#include "cli/options.h"
+#include "cli/program.h"
 #include "support/capture.h"
 #include "support/run_binary.h"
 
@@ -37,8 +37,7 @@ run_output run_with(fitness_path path,
                stderr);
   check_settings(settings, stderr);
   settings.fitness = path;
-  const std::string text =
-      capture_stdout([&] { run_with_settings(settings); });
+  const std::string text = capture_stdout([&] { run_with_settings(settings); });
   return {std::regex_replace(mask_timing(text), processors, "Using #"),
           read_file(key_path)};
 }

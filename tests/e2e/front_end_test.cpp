@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "keychain/key_file_reader.h"
+#include "keyfile/key_file_reader.h"
 #include "support/run_binary.h"
 
 namespace gepfit {
@@ -109,36 +109,47 @@ TEST(FrontEndTest, EndsWithOneMessage) {
        {"-p1", "-n1", wide},
        "",
        "",
-       "-p error: Population size must be greater than 1.\n", 2},
+       "-p error: Population size must be greater than 1.\n",
+       2},
       {"value as its own argument",
        {"-p", "200"},
        "",
        "",
-       "-p error: Population size must be greater than 1.\n", 2},
+       "-p error: Population size must be greater than 1.\n",
+       2},
       {"too many variables",
        {"-v31", wide},
        "",
        "",
-       "# terminals cannot exceed 30. \n", 2},
+       "# terminals cannot exceed 30. \n",
+       2},
       {"no infile", {"-q2"}, "", "No input file given.\n", "", 2},
       {"missing file",
        {"/nonexistent/data.csv"},
        "",
        "Cannot open file /nonexistent/data.csv for reading.\n",
-       "", 1},
+       "",
+       1},
       {"lone dash", {"-"}, "", "Cannot open file  for reading.\n", "", 1},
       {"three positionals",
        {"/nonexistent/in", "out", "extra"},
        "",
        "Argument count error.\n"
        "Cannot open file /nonexistent/in for reading.\n",
-       "", 1},
+       "",
+       1},
       {"answered no",
        {"-v3", wide},
        "n\n",
        prompt_for(wide) + "Terminated.\n",
-       "", 1},
-      {"no answer", {"-v3", wide}, "", prompt_for(wide) + "Terminated.\n", "", 1},
+       "",
+       1},
+      {"no answer",
+       {"-v3", wide},
+       "",
+       prompt_for(wide) + "Terminated.\n",
+       "",
+       1},
       {"no input variable",
        {one_column},
        "",
@@ -152,7 +163,8 @@ TEST(FrontEndTest, EndsWithOneMessage) {
            "2.000000 \n"
            "No input variable in " +
            one_column + ".\n",
-       "", 1},
+       "",
+       1},
       {"no observation",
        {header_only},
        "",
@@ -164,7 +176,8 @@ TEST(FrontEndTest, EndsWithOneMessage) {
            "y(target) x1(a) \n"
            "No complete observation in " +
            header_only + ".\n",
-       "", 1},
+       "",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,8 +229,7 @@ TEST(FrontEndTest, SingleVariableExampleEndsAtScreening) {
   EXPECT_EQ(summary.end, run_end::screening);
   EXPECT_EQ(summary.model_kind, final_model::screening);
   EXPECT_EQ(summary.model.gene, "b");
-  EXPECT_EQ(summary.names,
-            (std::vector<std::string>{"y", "x1", "x2", "x3"}));
+  EXPECT_EQ(summary.names, (std::vector<std::string>{"y", "x1", "x2", "x3"}));
 }
 
 TEST(FrontEndTest, PromptReadsEveryCharacterFromStandardInput) {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "keychain/key_file_reader.h"
+#include "keyfile/key_file_reader.h"
 #include "support/run_binary.h"
 
 namespace gepfit::testing {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "evolve/run_memory.h"
+#include "classic/run_memory.h"
 #include "support/run_binary.h"
 
 namespace gepfit::testing {

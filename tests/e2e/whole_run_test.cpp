@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "keychain/run_summary.h"
+#include "keyfile/run_summary.h"
 #include "support/run_binary.h"
 
 namespace gepfit::testing {
@@ -24,7 +24,7 @@ struct key_contents {
   int initial_nvars = -1;
   int npass = -1;
   std::vector<key_entry> records;
-  std::size_t records_end = 0;  // where the records end
+  std::size_t records_end = 0;         // where the records end
   std::optional<run_summary> summary;  // what follows them
   bool well_formed = false;
 };

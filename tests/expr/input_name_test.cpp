@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "expr/linear_model.h"
+#include "model/linear_model.h"
 
 namespace gepfit {
 namespace {

@@ -101,9 +101,7 @@ TEST(KarvaDecoderTest, RunningOutOfSymbolsReportsOpenSlots) {
     EXPECT_EQ(stdout_text, "");
     EXPECT_EQ(tree, nullptr);
     EXPECT_EQ(count, c.length);
-    captured_stream printed;
-    print_shortfall(printed.get(), shortfall);
-    EXPECT_EQ(printed.text(), c.printed);
+    EXPECT_EQ(shortfall_text(shortfall), c.printed);
   }
 }
 

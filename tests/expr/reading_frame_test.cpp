@@ -91,9 +91,7 @@ TEST(ReadingFrameTest, FindsTheFrameOrWhereItFellShort) {
 }
 
 TEST(ReadingFrameTest, PrintsAShortfallAsARunReportsIt) {
-  testing::captured_stream out;
-  print_shortfall(out.get(), {7, 7, 12});
-  EXPECT_EQ(out.text(), "pos=7, len=7, count=12\nERROR!\n");
+  EXPECT_EQ(shortfall_text({7, 7, 12}), "pos=7, len=7, count=12\nERROR!\n");
 }
 
 }  // namespace

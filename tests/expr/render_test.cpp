@@ -83,7 +83,7 @@ TEST(TreeDumpTest, PrintsPreorderWithDepthDots) {
 
 TEST(TreeDumpTest, NullTreePrintsNothing) {
   EXPECT_EQ(infix(nullptr, alphabet{}), "");
-  EXPECT_EQ(capture_stdout([] { dump_et(nullptr, 0); }), "");
+  EXPECT_EQ(et_outline(nullptr), "");
   free_et(nullptr);
 }
 

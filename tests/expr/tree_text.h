@@ -34,16 +34,10 @@ inline et_ptr decode(std::string_view gene,
 }
 
 inline std::string infix(const etnode* tree, const alphabet& sets) {
-  captured_stream out;
-  write_et(out.get(), tree, sets.terminals, sets.functions1, sets.functions2);
-  return out.text();
+  return et_text(tree, sets.terminals, sets.functions1, sets.functions2);
 }
 
-inline std::string dump(const etnode* tree) {
-  captured_stream out;
-  dump_et(tree, 0, out.get());
-  return out.text();
-}
+inline std::string dump(const etnode* tree) { return et_outline(tree); }
 
 // The shape of a tree with the kind of every node: symbol, kind digit and,
 // when it has operands, "(left)" or "(left,right)".

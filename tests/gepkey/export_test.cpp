@@ -66,7 +66,7 @@ std::string edge_data() {
 
 struct model_case {
   std::string name;
-  std::vector<key_record> records;
+  std::vector<scaled_gene> records;
   std::string functions1 = "ACDELQRS";
   std::string functions2 = "+*-/^";
 };

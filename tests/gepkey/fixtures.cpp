@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cli/run_settings.h"
 #include "data/table_reader.h"
 #include "expr/limits.h"
-#include "front/run_settings.h"
-#include "keychain/key_file.h"
-#include "keychain/keychain.h"
-#include "keychain/run_summary.h"
+#include "keyfile/key_file.h"
+#include "keyfile/keychain.h"
+#include "keyfile/run_summary.h"
 #include "support/capture.h"
 
 namespace gepfit::testing {
@@ -30,14 +30,14 @@ fitted_run fit(const std::string& data_path,
 std::string write_key(const std::string& dir,
                       const std::string& name,
                       int initial_nvars,
-                      const std::vector<key_record>& records) {
+                      const std::vector<scaled_gene>& records) {
   keychain chain;
-  for (const key_record& record : records) chain.append(record);
-  captured_stream out;
+  for (const scaled_gene& record : records) chain.append(record);
+  std::string problem;
   const std::string path = dir + "/" + name;
   write_file(path, encode_keyfile(initial_nvars,
                                   static_cast<std::int32_t>(records.size()),
-                                  chain.first(), out.get()));
+                                  chain.first(), &problem));
   return path;
 }
 
@@ -56,10 +56,10 @@ std::string write_extended_key(const std::string& dir,
   summary.search =
       "--search=extended --genes=" + std::to_string(model.genes.size());
   summary.extended = model;
-  captured_stream out;
+  std::string problem;
   const std::string path = dir + "/" + name;
   write_file(path,
-             encode_keyfile(initial_nvars, 0, nullptr, out.get(), &summary));
+             encode_keyfile(initial_nvars, 0, nullptr, &problem, &summary));
   return path;
 }
 

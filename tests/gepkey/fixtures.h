@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/dataset.h"
-#include "expr/key_record.h"
-#include "expr/linear_model.h"
+#include "model/linear_model.h"
+#include "model/scaled_gene.h"
 #include "support/key_bytes.h"
 #include "support/run_binary.h"
 
@@ -30,7 +30,7 @@ fitted_run fit(const std::string& data_path,
 std::string write_key(const std::string& dir,
                       const std::string& name,
                       int initial_nvars,
-                      const std::vector<key_record>& records);
+                      const std::vector<scaled_gene>& records);
 
 // Writes a key file as an extended run writes it into `dir` and returns its
 // path: the header of `initial_nvars` inputs, no record, and a run summary

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "keychain/key_file.h"
-#include "keychain/keychain.h"
+#include "keyfile/key_file.h"
+#include "keyfile/keychain.h"
 #include "support/capture.h"
 
 namespace gepfit::testing {
@@ -171,8 +171,8 @@ TEST(HardeningTest, ShowSaysTheSearchStagnated) {
   summary.functions2 = "+*-/^";
   summary.version = "0.2.0";
   summary.search = "--search=extended";
-  captured_stream out;
-  write_file(dir / "s.key", encode_keyfile(2, 0, nullptr, out.get(), &summary));
+  std::string problem;
+  write_file(dir / "s.key", encode_keyfile(2, 0, nullptr, &problem, &summary));
   const run_result shown = run_gepkey({"show", dir / "s.key"});
   EXPECT_EQ(shown.status, 0) << shown.err;
   EXPECT_NE(shown.out.find("the search stopped: no better model for many "

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "keychain/append_variable.h"
-#include "keychain/key_file_reader.h"
+#include "keyfile/key_file_reader.h"
+#include "model/append_variable.h"
 
 namespace gepfit::testing {
 namespace {
@@ -50,7 +50,7 @@ key_file read_key(const std::string& path, const RunCase& c) {
 // The run announced every record of the key file as it appended it.
 void expect_announced(const fitted_run& fitted, const key_file& key) {
   for (std::size_t k = 0; k < key.records.size(); ++k) {
-    const key_record& r = key.records[k];
+    const scaled_gene& r = key.records[k];
     char line[512];
     std::snprintf(line, sizeof line,
                   "Round %zu: new variable %c = %f * %s + (%f) appended. \n", k,
@@ -71,7 +71,7 @@ TEST(PredictTest, AllReproducesTheColumnsTheRunAppended) {
 
     // The same data grown in-process as the pass loop grows it.
     dataset data = load_example(c.data);
-    for (const key_record& record : key.records) {
+    for (const scaled_gene& record : key.records) {
       append_variable(data, record, c.functions1.c_str(), c.functions2.c_str());
     }
     std::vector<std::string> args{"predict", "--all", fitted.key_path, c.data};
@@ -118,9 +118,9 @@ TEST(PredictTest, ScoreOnTheTrainingDataIsTheFinalModelsRSquare) {
     char expected[32], got[32];
     const bool beat_target =
         key.summary && key.summary->model_kind == final_model::target_pass;
-    std::snprintf(expected, sizeof expected, "%.3f",
-                  beat_target ? key.summary->model.rsquare
-                              : key.records.back().rsquare);
+    std::snprintf(
+        expected, sizeof expected, "%.3f",
+        beat_target ? key.summary->model.rsquare : key.records.back().rsquare);
     std::snprintf(got, sizeof got, "%.3f", number(lines[1].substr(11)));
     EXPECT_STREQ(got, expected);
     EXPECT_EQ(lines[2].rfind("RMSE = ", 0), 0u);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "version/version.h"
+#include "runtime/version.h"
 
 namespace gepfit::testing {
 namespace {
@@ -91,7 +91,8 @@ TEST(ShowTest, NamesTheInputsAfterTheDataFileHeader) {
   EXPECT_EQ(shown.out,
             "Key file " + fitted.key_path +
                 ": 4 input variables, 1 appended variable.\n"
-                "Written by gepfit " + program_version() +
+                "Written by gepfit " +
+                program_version() +
                 "; a pass beat the R-square target.\n"
                 "Inputs: x1 x2 x3 x4\n"
                 "e = -0.7209331556163862 * (cbrt((x2-x3))-(x1*x2)) + "
@@ -128,7 +129,7 @@ TEST(ShowTest, SaysWhenNoVariableWasAppended) {
 
 TEST(ShowTest, LeavesOutAFinalModelTooLargeToRead) {
   // Each variable reads the one before it 16 times.
-  std::vector<key_record> records;
+  std::vector<scaled_gene> records;
   for (char letter = 'a'; letter < 'e'; ++letter) {
     records.push_back(
         make_key(0.0, 1.0, std::string(15, '+') + std::string(16, letter)));

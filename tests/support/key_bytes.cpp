@@ -27,10 +27,10 @@ std::string key_header(std::int32_t initial_nvars, std::int32_t npass) {
   return le_int(initial_nvars) + le_int(npass);
 }
 
-key_record make_key(double intercept,
-                    double slope,
-                    const std::string& gene,
-                    double rsquare) {
+scaled_gene make_key(double intercept,
+                     double slope,
+                     const std::string& gene,
+                     double rsquare) {
   return {intercept, slope, static_cast<std::int32_t>(gene.size()), gene,
           rsquare};
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "expr/key_record.h"
+#include "model/scaled_gene.h"
 
 namespace gepfit::testing {
 
@@ -14,10 +14,10 @@ std::string le_double(double value);
 std::string key_header(std::int32_t initial_nvars, std::int32_t npass);
 
 // A filled record for `gene`, its length that of the text.
-key_record make_key(double intercept,
-                    double slope,
-                    const std::string& gene,
-                    double rsquare = 0.5);
+scaled_gene make_key(double intercept,
+                     double slope,
+                     const std::string& gene,
+                     double rsquare = 0.5);
 
 }  // namespace gepfit::testing
 

@@ -10,7 +10,7 @@ namespace gepfit::testing {
 struct run_result {
   std::string out;
   std::string err;
-  int status = -1;  // exit status, or -1 when it did not exit normally
+  int status = -1;        // exit status, or -1 when it did not exit normally
   double peak_bytes = 0;  // the largest resident size it reached
 };
 
@@ -30,7 +30,7 @@ run_result run_command(const std::vector<std::string>& args,
                        const std::string& input = "",
                        const std::string& cwd = "");
 
-// Path of a file under tests/data and under examples/.
+// Path of a file under tests/fixtures and under examples/.
 std::string test_data(const std::string& name);
 std::string example(const std::string& name);
 

@@ -1,0 +1,251 @@
+#include "cli/extended_run.h"
+
+#include <gsl/gsl_errno.h>
+#include <omp.h>
+
+#include <chrono>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/exit_status.h"
+#include "cli/input_name.h"
+#include "cli/pass_view.h"
+#include "cli/run_record.h"
+#include "cli/terminal_line.h"
+#include "expr/limits.h"
+#include "islands/extended_search.h"
+#include "runtime/interrupt.h"
+#include "runtime/memory_probe.h"
+
+namespace gepfit {
+namespace {
+
+search_settings settings_for_search(const run_settings& s) {
+  search_settings x;
+  x.genes = s.genes;
+  x.head = s.head_length;
+  x.constants = s.constants;
+  x.tune_steps = s.tune;
+  x.islands = s.islands;
+  x.popsize = s.popsize;
+  x.max_iter = s.max_iter;
+  x.npass = s.npass;
+  x.r2_target = s.r2_target;
+  x.threads = s.threads;
+  x.seed = s.seed;
+  x.functions1 = s.functions1;
+  x.functions2 = s.functions2;
+  x.stop = {interrupt_stop_flag(), interrupt_hurry_flag()};
+  return x;
+}
+
+// The formula of a model, its inputs named as the extended console names
+// them.
+std::string formula(const found_model& m,
+                    const search_settings& s,
+                    const std::vector<std::string>& names) {
+  return model_formula(m.model, static_cast<int>(names.size()),
+                       s.functions1.c_str(), s.functions2.c_str(),
+                       [&](int k) { return names[k]; });
+}
+
+// Prints the improvements and, on a terminal, a status line of the
+// generation and the islands' best R-squares that it erases before every
+// printed line, redrawn by time while the islands evolve.
+class extended_console : public search_reporter {
+ public:
+  extended_console(const search_settings& s,
+                   const std::vector<std::string>& names,
+                   int verbose,
+                   std::FILE* out,
+                   std::FILE* terminal)
+      : s_(s), names_(names), verbose_(verbose), out_(out) {
+    if (terminal != nullptr) line_.emplace(terminal);
+  }
+
+  void improved(const found_model& m) override {
+    if (verbose_ < 1) return;
+    if (line_) line_->erase();
+    std::fprintf(out_, "Generation %ld: R-square = %.15f, size %d: %s\n",
+                 m.generation, m.model.rsquare, m.size,
+                 formula(m, s_, names_).c_str());
+    std::fflush(out_);
+  }
+
+  void progressed(long generation,
+                  const std::vector<double>& island_best) override {
+    if (!line_) return;
+    islands_.clear();
+    best_ = island_best.front();
+    for (double r : island_best) {
+      if (r > best_) best_ = r;
+      char text[32];
+      std::snprintf(text, sizeof text, " %.4f", r);
+      islands_ += text;
+    }
+    tick(generation);
+  }
+
+  void tick(long generation) noexcept override {
+    if (!line_) return;
+    const auto now = terminal_line::clock::now();
+    if (!line_->due(now)) return;
+    try {
+      draw(generation, now);
+    } catch (...) {
+      // Out of memory for a status line: skip this drawing.
+    }
+  }
+
+ private:
+  void draw(long generation, terminal_line::clock::time_point now) {
+    // Out of the generations every pass may run.
+    char head[128];
+    std::snprintf(head, sizeof head,
+                  "generation %ld/%ld  best R-square %.6f  islands", generation,
+                  s_.max_iter * s_.npass, best_);
+    char tail[32];
+    std::snprintf(tail, sizeof tail, "  %.1f s",
+                  std::chrono::duration<double>(now - start_).count());
+    line_->draw(head + islands_ + tail, now);
+  }
+
+  const search_settings& s_;
+  const std::vector<std::string>& names_;
+  int verbose_;
+  std::FILE* out_;
+  std::optional<terminal_line> line_;  // on a terminal only
+  terminal_line::clock::time_point start_ = terminal_line::clock::now();
+  double best_ = 0;      // the islands' best R-square at the last report
+  std::string islands_;  // each island's best at the last report
+};
+
+run_end end_of(search_end end) {
+  switch (end) {
+    case search_end::target_reached:
+      return run_end::target_reached;
+    case search_end::interrupted:
+      return run_end::interrupted;
+    case search_end::stagnated:
+      return run_end::stagnated;
+    case search_end::generation_limit:
+      break;
+  }
+  return run_end::iteration_limit;
+}
+
+void print_outcome(const search_result& r,
+                   const search_settings& s,
+                   const std::vector<std::string>& names,
+                   std::FILE* out) {
+  switch (r.end) {
+    case search_end::target_reached:
+      std::fprintf(out, "R-square target reached at generation %ld.\n",
+                   r.target_generation);
+      break;
+    case search_end::interrupted:
+      std::fprintf(out, "Interrupted at generation %ld.\n", r.generations);
+      break;
+    case search_end::stagnated:
+      std::fprintf(out,
+                   "Cannot do better since generation %ld. Quit at "
+                   "generation %ld.\n",
+                   r.best.generation, r.generations);
+      break;
+    case search_end::generation_limit:
+      std::fprintf(out,
+                   "Cannot meet the R-square target of %.5f in %ld "
+                   "generations.\n",
+                   s.r2_target, r.generations);
+      break;
+  }
+  if (r.best.model.coefficients.empty()) {
+    std::fprintf(out, "No model scored.\n");
+    return;
+  }
+  std::fprintf(out, "Final model: R-square = %.15f, size %d\n",
+               r.best.model.rsquare, r.best.size);
+  std::fprintf(out, "  %s\n", formula(r.best, s, names).c_str());
+  std::fprintf(out, "Pareto front (size, 1 - R-square, model):\n");
+  for (const found_model& m : r.front) {
+    std::fprintf(out, "  %4d  %.3e  %s\n", m.size, m.error,
+                 formula(m, s, names).c_str());
+  }
+}
+
+}  // namespace
+
+int run_extended(const run_settings& settings,
+                 const dataset& data,
+                 std::FILE* out) {
+  const search_settings search = settings_for_search(settings);
+  const double data_bytes =
+      8.0 * static_cast<double>(data.nvars + 1) * data.nrows;
+  if (!memory_suffices(data_bytes +
+                       extended_search_bytes(search, data.nvars, data.nrows))) {
+    std::fprintf(out,
+                 "Not enough memory for %d islands of %d chromosomes of %d "
+                 "genes.\n",
+                 search.islands, search.popsize, search.genes);
+    return k_exit_failure;
+  }
+  // Before the first line of the search's report, so that whoever waits
+  // for it to signal the run finds the request noted.
+  install_interrupt_handlers(second_interrupt::hurries);
+  std::fprintf(out, "Using %d of the %d processors on this machine.\n",
+               settings.threads, omp_get_num_procs());
+  std::fprintf(out,
+               "Extended search: %d islands of %d, %d genes of head %d, %d "
+               "constants per gene\n",
+               search.islands, search.popsize, search.genes, search.head,
+               search.constants);
+  std::fprintf(out, "1-operand functions: %s, 2-operand functions: %s\n",
+               search.functions1.c_str(), search.functions2.c_str());
+  std::fprintf(out,
+               "Max generations = %ld, passes = %d, R-square target = %.5f, "
+               "seed = %d\n",
+               search.max_iter, search.npass, search.r2_target, search.seed);
+  std::fflush(out);
+  const double wall_start = omp_get_wtime();
+  const std::clock_t cpu_start = std::clock();
+
+  // The constant tuning's solver reports singular steps by status; GSL's
+  // default handler would abort the program on them.
+  gsl_set_error_handler_off();
+  const pass_view view(data);
+  std::vector<std::string> names;
+  for (int k = 0; k < data.nvars; ++k) names.push_back(input_name(data, k));
+  search_result result;
+  {
+    extended_console console(search, names, settings.verbose, out,
+                             settings.progress ? shared_terminal() : nullptr);
+    result = extended_search(search, view.get(), console);
+  }
+  print_outcome(result, search, names, out);
+  const double cpu_seconds =
+      static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+  std::fprintf(out, "CPU time %.1f seconds. Wall time %.1f seconds. \n",
+               cpu_seconds, omp_get_wtime() - wall_start);
+
+  if (settings.has_outfile) {
+    run_summary summary = describe_run(settings, data);
+    summary.end = end_of(result.end);
+    summary.search = extended_search_text(settings);
+    if (!result.best.model.coefficients.empty()) {
+      summary.model_kind = final_model::extended;
+      summary.extended = result.best.model;
+    }
+    if (!save_key_file(settings.outfile, data.nvars, 0, nullptr, summary,
+                       out)) {
+      return k_exit_failure;
+    }
+  }
+  if (const int signal = interrupt_signal(); signal != 0) return 128 + signal;
+  // A search that scored no model did not do its job.
+  return result.best.model.coefficients.empty() ? k_exit_failure
+                                                : k_exit_success;
+}
+
+}  // namespace gepfit

@@ -1,0 +1,178 @@
+#include "cli/pass_loop.h"
+
+#include <omp.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "classic/pass.h"
+#include "classic/run_memory.h"
+#include "cli/console_report.h"
+#include "cli/exit_status.h"
+#include "cli/pass_view.h"
+#include "cli/progress_line.h"
+#include "cli/run_record.h"
+#include "expr/limits.h"
+#include "keyfile/keychain.h"
+#include "model/append_variable.h"
+#include "runtime/interrupt.h"
+#include "runtime/memory_probe.h"
+
+namespace gepfit {
+namespace {
+
+pass_settings settings_for_pass(const run_settings& s) {
+  pass_settings p;
+  p.functions1 = s.functions1.c_str();
+  p.functions2 = s.functions2.c_str();
+  p.max_iter = s.max_iter;
+  p.head_length = s.head_length;
+  p.popsize = s.popsize;
+  p.threads = s.threads;
+  p.verbose = s.verbose;
+  p.crossover = s.crossover;
+  p.inversion = s.inversion;
+  p.mutation = s.mutation;
+  p.cutoff = s.cutoff;
+  p.r2_target = s.r2_target;
+  p.fitness = s.fitness;
+  p.stop.stop = interrupt_stop_flag();
+  return p;
+}
+
+// Everything the passes hold at once, the dataset grown by every variable
+// they may append included.
+bool run_fits_in_memory(const run_settings& s, const dataset& data) {
+  run_size size;
+  size.popsize = s.popsize;
+  size.head_length = s.head_length;
+  size.nrows = data.nrows;
+  size.nvars = std::min(data.nvars + s.npass, k_max_variables);
+  size.threads = s.threads;
+  return memory_suffices(run_memory_bytes(size));
+}
+
+// How the loop of passes ended.
+struct loop_outcome {
+  run_end end = run_end::iteration_limit;
+  int appended = 0;  // passes whose variable was appended
+  bool target_reached = false;
+};
+
+// The passes themselves: each evolves, is linked into `chain`, and then
+// stops the loop or appends its variable.
+loop_outcome run_loop(const run_settings& settings,
+                      dataset& data,
+                      scaled_gene& best,
+                      keychain& chain,
+                      pass_reporter& report,
+                      std::FILE* out) {
+  random_stream rng(settings.seed);
+  const pass_settings pass = settings_for_pass(settings);
+  loop_outcome outcome;
+  double best_r2 = 0.0;
+  int& pass_no = outcome.appended;
+  while (pass_no < settings.npass) {
+    if (data.nvars >= k_max_variables) {
+      std::fprintf(out,
+                   "Cannot append more than %d variables. Quit at round %d.\n",
+                   k_max_variables, pass_no);
+      outcome.end = run_end::variable_limit;
+      break;
+    }
+    const pass_view view(data);
+    const int improvements = run_pass(pass, view.get(), best, rng, report);
+    chain.append(best);
+    if (improvements == 0 || best_r2 > best.rsquare) {
+      std::fprintf(out, "Cannot do better! Quit at round %d.\n", pass_no);
+      outcome.end = run_end::cannot_do_better;
+      break;
+    }
+    if (best.rsquare > settings.r2_target) {
+      std::fprintf(out, "R-square target reached at round %d. Done.\n",
+                   pass_no);
+      outcome.end = run_end::target_reached;
+      outcome.target_reached = true;
+      break;
+    }
+    best_r2 = best.rsquare;
+    append_variable(data, best, pass.functions1, pass.functions2);
+    std::fprintf(out, "Round %d: new variable %c = %f * %s + (%f) appended. \n",
+                 pass_no, terminal_letter(data.nvars - 1), best.slope,
+                 best.gene.c_str(), best.intercept);
+    ++pass_no;
+    if (interrupt_requested()) {
+      std::fprintf(out, "Interrupted. Quit at round %d.\n", pass_no - 1);
+      break;
+    }
+  }
+  if (interrupt_requested()) outcome.end = run_end::interrupted;
+  return outcome;
+}
+
+// What the key file keeps of the loop: the pass that beat the target, or
+// else the last appended variable, as the final model.
+run_summary summary_of_loop(const run_settings& settings,
+                            const dataset& data,
+                            const loop_outcome& outcome,
+                            const scaled_gene& best) {
+  run_summary summary = describe_run(settings, data);
+  summary.end = outcome.end;
+  if (outcome.target_reached) {
+    summary.model_kind = final_model::target_pass;
+    summary.model = best;
+  } else if (outcome.appended > 0) {
+    summary.model_kind = final_model::last_appended;
+  }
+  return summary;
+}
+
+}  // namespace
+
+int run_passes(const run_settings& settings, dataset& data, std::FILE* out) {
+  if (settings.npass > 0 && !run_fits_in_memory(settings, data)) {
+    std::fprintf(out,
+                 "Not enough memory for a population of %d genes of %.0f "
+                 "symbols.\n",
+                 settings.popsize, 2.0 * settings.head_length + 1.0);
+    return k_exit_failure;
+  }
+  scaled_gene best;  // an empty gene text until a pass records one
+  std::fprintf(out, "Using %d of the %d processors on this machine.\n",
+               settings.threads, omp_get_num_procs());
+  const double wall_start = omp_get_wtime();
+  const std::clock_t cpu_start = std::clock();
+
+  install_interrupt_handlers();
+  const int initial_nvars = data.nvars;
+  console_reporter console(out);
+  std::optional<progress_line> progress;
+  if (settings.progress && isatty(fileno(stderr))) {
+    progress.emplace(console, stderr);
+  }
+  pass_reporter& report =
+      progress ? static_cast<pass_reporter&>(*progress) : console;
+  keychain chain;
+  const loop_outcome outcome =
+      run_loop(settings, data, best, chain, report, out);
+  progress.reset();
+
+  const double cpu_seconds =
+      static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+  std::fprintf(out, "CPU time %.1f seconds. Wall time %.1f seconds. \n",
+               cpu_seconds, omp_get_wtime() - wall_start);
+  if (settings.has_outfile &&
+      !save_key_file(settings.outfile, initial_nvars, outcome.appended,
+                     chain.first(),
+                     summary_of_loop(settings, data, outcome, best), out)) {
+    return k_exit_failure;
+  }
+  const int signal = interrupt_signal();
+  return signal == 0 ? k_exit_success : 128 + signal;
+}
+
+}  // namespace gepfit

@@ -1,0 +1,112 @@
+#include "cli/program.h"
+
+#include <cstdio>
+#include <new>
+
+#include "cli/exit_status.h"
+#include "cli/extended_run.h"
+#include "cli/key_path_check.h"
+#include "cli/loader.h"
+#include "cli/options.h"
+#include "cli/pass_loop.h"
+#include "cli/run_record.h"
+#include "cli/screening.h"
+#include "cli/search_input.h"
+#include "cli/usage.h"
+
+namespace gepfit {
+namespace {
+
+// Screening and the passes need at least one input and one observation.
+bool has_work(const run_settings& s, const dataset& data, std::FILE* out) {
+  if (data.nvars == 0) {
+    std::fprintf(out, "No input variable in %s.\n", s.infile.c_str());
+    return false;
+  }
+  if (data.nrows == 0) {
+    std::fprintf(out, "No complete observation in %s.\n", s.infile.c_str());
+    return false;
+  }
+  return true;
+}
+
+int run(int argc, char** argv) {
+  if (argc < 2) {
+    print_usage(stdout, argc > 0 ? argv[0] : "gepfit");
+    return k_exit_success;
+  }
+  print_banner(stderr);
+  run_settings settings = default_settings();
+  switch (scan_options(argc, argv, settings, stdout, stderr)) {
+    case scan_outcome::proceed:
+      break;
+    case scan_outcome::done:
+      return k_exit_success;
+    case scan_outcome::error:
+      return k_exit_usage;
+  }
+  if (settings.extended) apply_extended_defaults(settings);
+  if (!check_settings(settings, stderr)) return k_exit_usage;
+  if (settings.extended && !check_extended_settings(settings, stdout, stderr))
+    return k_exit_usage;
+  if (!settings.has_infile) {
+    std::fprintf(stdout, "No input file given.\n");
+    return k_exit_usage;
+  }
+  return run_with_settings(settings);
+}
+
+// One input alone is the model: the key file holds no record, and its
+// summary names the input as a gene of one symbol.
+int save_screening(const run_settings& settings,
+                   const dataset& data,
+                   const single_fit& fit) {
+  if (!settings.has_outfile) return k_exit_success;
+  run_summary summary = describe_run(settings, data);
+  summary.end = run_end::screening;
+  summary.model_kind = final_model::screening;
+  summary.model = {fit.intercept, fit.slope, 1, std::string(1, fit.letter),
+                   fit.rsquare};
+  return save_key_file(settings.outfile, data.nvars, 0, nullptr, summary,
+                       stdout)
+             ? k_exit_success
+             : k_exit_failure;
+}
+
+// Output that never reached its file (a full disk, a closed pipe) makes a
+// run that looked good a failure.
+int check_console(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "Error writing standard output.\n");
+  return status == k_exit_success ? k_exit_failure : status;
+}
+
+}  // namespace
+
+int run_with_settings(const run_settings& settings) {
+  if (!key_path_usable(settings, stdout)) return k_exit_failure;
+  std::optional<dataset> data = load_dataset(settings, stdin, stdout);
+  if (!data || !has_work(settings, *data, stdout)) return k_exit_failure;
+  if (settings.extended &&
+      !fits_extended_search(*data, settings.infile, stdout)) {
+    return k_exit_failure;
+  }
+  if (const std::optional<single_fit> fit =
+          screen_variables(settings, *data, stdout)) {
+    return save_screening(settings, *data, *fit);
+  }
+  if (settings.extended) return run_extended(settings, *data, stdout);
+  return run_passes(settings, *data, stdout);
+}
+
+int run_program(int argc, char** argv) {
+  int status = k_exit_failure;
+  try {
+    status = run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stdout, "Out of memory.\n");
+  }
+  return check_console(status);
+}
+
+}  // namespace gepfit

@@ -1,0 +1,20 @@
+#ifndef GEPFIT_CLI_PROGRAM_H_
+#define GEPFIT_CLI_PROGRAM_H_
+
+#include "cli/run_settings.h"
+
+namespace gepfit {
+
+// The whole program: options, loading, screening and the passes. Console
+// output goes to standard output and standard error, the y/n answer comes
+// from standard input. Returns the exit status (cli/exit_status.h).
+int run_program(int argc, char** argv);
+
+// The run after its command line: the key path check, loading, screening
+// and the passes, with `settings` scanned and checked. Returns the exit
+// status.
+int run_with_settings(const run_settings& settings);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_CLI_PROGRAM_H_

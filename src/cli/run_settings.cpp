@@ -1,0 +1,39 @@
+#include "cli/run_settings.h"
+
+#include <omp.h>
+
+namespace gepfit {
+
+int default_threads() {
+  int available = omp_get_max_threads();
+  return available > 4 ? 4 : available;
+}
+
+void apply_extended_defaults(run_settings& s) {
+  const auto given = [&](char letter) {
+    return s.given.find(letter) != std::string::npos;
+  };
+  const extended_short_defaults& d = k_extended_defaults;
+  if (!given('p')) s.popsize = d.popsize;
+  if (!given('i')) s.max_iter = d.max_iter;
+  if (!given('h')) s.head_length = d.head_length;
+  if (!given('e')) s.r2_target = d.r2_target;
+  if (!given('b')) s.npass = d.npass;
+}
+
+std::string extended_search_text(const run_settings& s) {
+  std::string text = "--search=extended";
+  for (const count_field& c : k_count_fields) {
+    text +=
+        std::string(" --") + c.option.name + "=" + std::to_string(s.*c.field);
+  }
+  return text;
+}
+
+run_settings default_settings() {
+  run_settings settings;
+  settings.threads = default_threads();
+  return settings;
+}
+
+}  // namespace gepfit

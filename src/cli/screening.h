@@ -1,0 +1,31 @@
+#ifndef GEPFIT_CLI_SCREENING_H_
+#define GEPFIT_CLI_SCREENING_H_
+
+#include <cstdio>
+#include <optional>
+
+#include "cli/run_settings.h"
+#include "data/dataset.h"
+
+namespace gepfit {
+
+// The fit of the target against one input variable alone.
+struct single_fit {
+  double rsquare = 0;
+  char letter = 0;  // 0 while no variable beats the target
+  double intercept = 0;
+  double slope = 0;
+};
+
+// Fits the target against each input variable alone by least squares and
+// prints every R-square on `out`. When one beats settings.r2_target
+// (strictly), reports the best, the earliest letter among equals, with
+// its fitted line and returns it: the run ends here. Needs at least one
+// observation.
+std::optional<single_fit> screen_variables(const run_settings& settings,
+                                           const dataset& data,
+                                           std::FILE* out);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_CLI_SCREENING_H_

@@ -1,0 +1,133 @@
+#ifndef GEPFIT_ISLANDS_EXTENDED_SEARCH_H_
+#define GEPFIT_ISLANDS_EXTENDED_SEARCH_H_
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "expr/limits.h"
+#include "islands/multigene_operators.h"
+#include "kernels/columns.h"
+#include "kernels/stop_request.h"
+#include "model/linear_model.h"
+
+namespace gepfit {
+
+// The most islands a search evolves; stream k_max_islands of the seed is
+// the constant tuning's sample, apart from every island's.
+constexpr int k_max_islands = 64;
+
+// The settings of the extended search. Every default is the recommended
+// one.
+struct search_settings {
+  int genes = 6;         // per chromosome, 1 to k_max_combined
+  int head = 6;          // symbols of each gene's head
+  int constants = 10;    // numbers per gene; 0 turns constants off
+  int islands = 4;       // 1 to k_max_islands; never tied to the threads
+  int popsize = 200;     // per island
+  long max_iter = 2000;  // generations per pass; negative: no limit
+  int npass = 1;         // passes: each starts every island afresh
+  double r2_target = 0.99999;
+  int threads = 1;
+  int seed = 8888;
+  int migration_interval = 20;  // generations between migrations
+  int tournament = 4;
+  int restart_after = 300;  // generations an island may stagnate
+  double parsimony = 0.03;  // weight of a model's size on its error
+  // Once the best model beats the target, the search goes on for this many
+  // generations, so that a smaller or more accurate one can take its place.
+  int polish = 200;
+  // A pass ends when the best has not improved for this many of its
+  // generations (restarts and all); 0 for never.
+  int patience = 600;
+  // At every migration each island tunes the constants of this many of its
+  // chromosomes, the front of size against accuracy, by up to tune_steps
+  // Levenberg-Marquardt iterations each; 0 turns the tuning off.
+  int tune_count = 4;
+  int tune_steps = 20;
+  // Whether an island reuses the score of a model it met before; the
+  // results are the same bit for bit either way, and tests compare them.
+  bool reuse_scores = true;
+  std::string functions1 = k_default_functions1;
+  std::string functions2 = k_default_functions2;
+  variation_rates rates;
+  // The caller's request to stop: the islands end their epoch early and
+  // the search ends as interrupted; hurried, it skips the last tuning.
+  stop_request stop;
+  // Called on an island's thread before each of its epochs with the
+  // island's index and the epoch's first generation; it may throw, and the
+  // search then throws the first island's exception. For tests.
+  std::function<void(int island, long generation)> epoch_hook;
+};
+
+// A model the search found, with its size.
+struct found_model {
+  linear_model model;  // model.rsquare is its R-square
+  double error = 0.0;  // 1 - R-square, without rounding near 0
+  int size = 0;
+  long generation = 0;  // when it was found
+};
+
+// What the search tells its caller while it runs; called on the calling
+// thread only, between generations.
+class search_reporter {
+ public:
+  virtual ~search_reporter() = default;
+  // A better model than any before (by selection key).
+  virtual void improved(const found_model& model) = 0;
+  // The islands' best R-squares after `generation`.
+  virtual void progressed(long generation,
+                          const std::vector<double>& island_best) = 0;
+  // Called often while the islands evolve, between two of the calling
+  // thread's generations (OpenMP's thread 0 is the calling thread), so that
+  // a status line can be redrawn by time: `generation` is the one the
+  // islands have reached on average. Must be cheap and must not throw.
+  virtual void tick(long generation) noexcept { static_cast<void>(generation); }
+};
+
+enum class search_end {
+  target_reached,
+  generation_limit,
+  stagnated,  // the last pass went settings.patience generations unimproved
+  interrupted,
+};
+
+struct search_result {
+  search_end end = search_end::generation_limit;
+  // The generations every island ran, each counted once; after a stop some
+  // islands may have run a few more.
+  long generations = 0;
+  found_model best;
+  // When the model the search kept first beat the R-square target (a
+  // smaller or more accurate one may have taken its place since); -1 when
+  // none did.
+  long target_generation = -1;
+  // The models no other beats in both size and 1 - R-square, smallest
+  // first: at most ten of them (when there are more, the smallest, the most
+  // accurate and those that gain most over the member before them).
+  std::vector<found_model> front;
+};
+
+// The bytes the search holds besides the data: each island's two
+// generations with their scores and remembered models, each thread's
+// working memory, several columns of the data's length, and its constant
+// tuning's, on a sample of at most k_tuning_rows rows.
+double extended_search_bytes(const search_settings& settings,
+                             int nvars,
+                             int nrows);
+
+// Runs the extended search of `data`'s target on its inputs. GSL's error
+// handler must be off (the caller turns it off once), as the constant tuning's
+// solver may meet singular steps; the search leaves it alone. One seed gives
+// one result whatever settings.threads is. Throws std::invalid_argument for
+// settings it cannot run (such as a function set holding the constant
+// symbol with no constants to read) and std::bad_alloc when memory runs
+// out, on whichever thread.
+search_result extended_search(const search_settings& settings,
+                              const data_columns& data,
+                              search_reporter& report);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_ISLANDS_EXTENDED_SEARCH_H_

@@ -1,0 +1,36 @@
+#include <algorithm>
+
+#include "islands/constant_tuning.h"
+#include "islands/extended_search.h"
+#include "islands/model_memo.h"
+#include "islands/tuning_sample.h"
+#include "kernels/thread_team.h"
+
+namespace gepfit {
+
+double extended_search_bytes(const search_settings& s, int nvars, int nrows) {
+  multigene_layout layout;
+  layout.genes = s.genes;
+  layout.head = s.head;
+  layout.constants = s.constants;
+  layout.nvars = nvars;
+  const double genes = s.genes;
+  const double chromosome = genes * layout.gene_bytes() +
+                            8.0 * genes * s.constants +  // symbols
+                            8.0 * (genes + 1) + 64;      // coefficients, score
+  const double islands = s.islands;
+  // Per thread: the genes' values, the constants' columns, zeros, the
+  // centred columns of the fit, a block of slots and the input pointers;
+  // and the constant tuner on its sample.
+  const double columns = 2 * genes + (s.head + 1) + 1;
+  const double threads = thread_team_size(s.threads, s.islands);
+  const int sample_rows = std::min(nrows, k_tuning_rows);
+  return islands * (2.0 * s.popsize * chromosome +
+                    model_memo::bytes(layout, memo_capacity(s.popsize))) +
+         tuning_sample::bytes(nvars, nrows) +
+         threads * (8.0 * columns * nrows + 8.0 * 256 * (2.0 * s.head + 1) +
+                    8.0 * (nvars + s.head + 1) +
+                    constant_tuner::bytes(layout, sample_rows));
+}
+
+}  // namespace gepfit

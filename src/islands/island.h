@@ -1,0 +1,99 @@
+#ifndef GEPFIT_ISLANDS_ISLAND_H_
+#define GEPFIT_ISLANDS_ISLAND_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "islands/constant_tuning.h"
+#include "islands/extended_search.h"
+#include "islands/island_random.h"
+#include "islands/model_memo.h"
+#include "islands/multigene.h"
+#include "islands/multigene_eval.h"
+
+namespace gepfit {
+
+// One population of the extended search with its own random stream. It
+// evolves by tournament selection, keeping its best unchanged, and
+// remembers its improvements and, for each size, its most accurate model.
+class island {
+ public:
+  island(const search_settings& settings,
+         const multigene_layout& layout,
+         const island_random& rng);
+
+  // A new random population, scored. `generation` is when it starts.
+  void restart(multigene_evaluator& evaluator, long generation);
+  // One generation: select, vary, score what changed.
+  void step(multigene_evaluator& evaluator, long generation);
+
+  // The index of the best chromosome (smallest key, first on ties).
+  int best() const { return best_; }
+  const multigene_score& score(int i) const { return scores_[i]; }
+  // Generations since the best last improved.
+  long stagnation(long generation) const { return generation - improved_at_; }
+
+  // Tunes the constants of up to `count` chromosomes by up to `steps`
+  // Levenberg-Marquardt iterations each: those that no other beats in both
+  // size and accuracy, smallest first, as a small model whose constant is a
+  // little off may be the law. The tuner fits a sample of the rows; what it
+  // gives is scored on every row by `evaluator`, and a chromosome tuned to
+  // a smaller error takes the place of what it was. The island's best
+  // improves at `generation` when one of them beats it.
+  void tune_front(multigene_evaluator& evaluator,
+                  constant_tuner& tuner,
+                  int steps,
+                  int count,
+                  long generation);
+
+  // Puts chromosome `from` of `source`, scored `score` with
+  // `coefficients`, in place of this island's worst.
+  void receive(const genome_pool& source,
+               int from,
+               const multigene_score& score,
+               const double* coefficients);
+  const genome_pool& chromosomes() const { return current_; }
+  const double* coefficients(int i) const;
+
+  // The improvements found since the last call, oldest first.
+  std::vector<found_model> take_improvements();
+  // For each size, the most accurate model seen (empty models where none).
+  const std::vector<found_model>& by_size() const { return by_size_; }
+
+  found_model model_of(int i, long generation) const;
+
+  const model_memo& memo() const { return memo_; }
+
+ private:
+  void rescore(multigene_evaluator& evaluator, long generation);
+  // Keeps chromosome i's model for its size when it is the most accurate
+  // of that size so far.
+  void remember_size(int i, long generation);
+  // Finds the best chromosome, and records it when it improves on the
+  // island's best.
+  void find_best(long generation);
+  int tournament();
+
+  const search_settings& settings_;
+  const multigene_layout& layout_;
+  island_random rng_;
+  genome_pool current_;
+  genome_pool next_;
+  std::vector<multigene_score> scores_;
+  std::vector<multigene_score> next_scores_;
+  std::vector<double> coefficients_;
+  std::vector<double> next_coefficients_;
+  std::vector<char> changed_;
+  model_memo memo_;
+  genome_pool trial_;  // a chromosome being tuned
+  std::vector<double> trial_coefficients_;
+  int best_ = 0;
+  double best_key_ = 0.0;
+  long improved_at_ = 0;
+  std::vector<found_model> improvements_;
+  std::vector<found_model> by_size_;
+};
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_ISLANDS_ISLAND_H_

@@ -1,0 +1,143 @@
+#include "islands/multigene_eval.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "expr/eval.h"
+#include "expr/reading_frame.h"
+
+namespace gepfit {
+namespace {
+
+// Noise-free data fitted by its exact law leave about 1e-31 unexplained,
+// the rounding of the model's arithmetic.
+constexpr double k_rounding_floor = 1e-28;
+
+}  // namespace
+
+double selection_key(double error, int size, double parsimony) {
+  if (std::isnan(error)) return std::numeric_limits<double>::infinity();
+  return std::max(error, k_rounding_floor) * (1.0 + parsimony * size);
+}
+
+symbol_classes layout_classes(const multigene_layout& layout) {
+  return model_classes(layout.nvars, layout.functions1.c_str(),
+                       layout.functions2.c_str());
+}
+
+multigene_evaluator::multigene_evaluator(const multigene_layout& layout,
+                                         const data_columns& data,
+                                         const combination_target& target)
+    : layout_(layout),
+      data_(data),
+      target_(target),
+      classes_(layout_classes(layout)),
+      program_(layout.gene_symbols()),
+      scratch_(layout.gene_symbols(), data.nrows, layout.genes),
+      combination_(layout.genes, data.nrows),
+      columns_(static_cast<std::size_t>(data.nvars + layout.tail())),
+      numbers_(static_cast<std::size_t>(layout.tail()) * data.nrows),
+      zeros_(static_cast<std::size_t>(data.nrows), 0.0),
+      outputs_(static_cast<std::size_t>(layout.genes)),
+      frames_(static_cast<std::size_t>(layout.genes)) {
+  std::copy_n(data.columns, data.nvars, columns_.begin());
+  for (int k = 0; k < layout.tail(); ++k) {
+    columns_[data.nvars + k] =
+        numbers_.data() + static_cast<std::size_t>(k) * data.nrows;
+  }
+}
+
+const double* const* multigene_evaluator::evaluate_genes(
+    const genome_pool& pool, int i) {
+  const int nvars = data_.nvars;
+  const int nrows = data_.nrows;
+  data_columns view = data_;
+  view.columns = columns_.data();
+  for (int g = 0; g < layout_.genes; ++g) {
+    const char* gene = pool.gene(i, g);
+    const int frame =
+        open_reading_frame(gene, layout_.gene_symbols(), classes_);
+    frames_[g] = frame;
+    if (gene[0] == k_constant_symbol) {
+      // One number adds nothing that the intercept does not.
+      outputs_[g] = zeros_.data();
+      continue;
+    }
+    decode_flat(gene, frame, classes_, program_);
+    // Each constant read takes its number from a column of its own.
+    int k = 0;
+    for (int n = 0; n < program_.size; ++n) {
+      flat_node& node = program_.nodes[n];
+      if (node.arity != 0 || node.column != nvars) continue;
+      node.column = nvars + k;
+      std::fill_n(numbers_.data() + static_cast<std::size_t>(k) * nrows, nrows,
+                  pool.constant_value(i, g, k));
+      ++k;
+    }
+    outputs_[g] = evaluate_flat(program_, view, scratch_, g);
+  }
+  return outputs_.data();
+}
+
+multigene_score multigene_evaluator::score(const genome_pool& pool,
+                                           int i,
+                                           double parsimony,
+                                           double* coefficients) {
+  evaluate_genes(pool, i);
+  multigene_score s;
+  s.error = linear_combination(outputs_.data(), layout_.genes, target_,
+                               combination_, coefficients);
+  s.rsquare = 1.0 - s.error;
+  for (int g = 0; g < layout_.genes; ++g) {
+    if (coefficients[g + 1] != 0.0) s.size += frames_[g];
+  }
+  s.key = selection_key(s.error, s.size, parsimony);
+  return s;
+}
+
+void walk_genes(const genome_pool& pool,
+                int i,
+                const data_columns& data,
+                std::vector<std::vector<double>>& outputs) {
+  const multigene_layout& layout = *pool.layout;
+  const symbol_classes classes = layout_classes(layout);
+  const std::string terminals = layout.terminals();
+  std::vector<double> row(static_cast<std::size_t>(data.nvars));
+  outputs.assign(static_cast<std::size_t>(layout.genes),
+                 std::vector<double>(static_cast<std::size_t>(data.nrows)));
+  for (int g = 0; g < layout.genes; ++g) {
+    const char* gene = pool.gene(i, g);
+    const int frame = open_reading_frame(gene, layout.gene_symbols(), classes);
+    const et_ptr tree =
+        build_constant_et(model_gene(pool, i, g, frame), classes);
+    for (int r = 0; r < data.nrows; ++r) {
+      for (int k = 0; k < data.nvars; ++k) row[k] = data.columns[k][r];
+      outputs[g][r] =
+          gene[0] == k_constant_symbol
+              ? 0.0
+              : eval_etnode(tree.get(), terminals.c_str(), row.data());
+    }
+  }
+}
+
+linear_model make_model(const genome_pool& pool,
+                        int i,
+                        const double* coefficients,
+                        double error) {
+  const multigene_layout& layout = *pool.layout;
+  const symbol_classes classes = layout_classes(layout);
+  linear_model model;
+  model.coefficients.push_back(coefficients[0]);
+  for (int g = 0; g < layout.genes; ++g) {
+    if (coefficients[g + 1] == 0.0) continue;
+    const int frame =
+        open_reading_frame(pool.gene(i, g), layout.gene_symbols(), classes);
+    model.genes.push_back(model_gene(pool, i, g, frame));
+    model.coefficients.push_back(coefficients[g + 1]);
+  }
+  model.rsquare = 1.0 - error;
+  return model;
+}
+
+}  // namespace gepfit

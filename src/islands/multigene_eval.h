@@ -1,0 +1,98 @@
+#ifndef GEPFIT_ISLANDS_MULTIGENE_EVAL_H_
+#define GEPFIT_ISLANDS_MULTIGENE_EVAL_H_
+
+#include <vector>
+
+#include "expr/symbol_classes.h"
+#include "islands/multigene.h"
+#include "kernels/columns.h"
+#include "kernels/flat_eval.h"
+#include "kernels/flat_program.h"
+#include "kernels/linear_combination.h"
+
+namespace gepfit {
+
+// The score of a chromosome of the extended search.
+struct multigene_score {
+  // Of the least-squares combination of its genes: the share of the
+  // target's variance it leaves unexplained, and 1 minus that.
+  double error = 0.0;
+  double rsquare = 0.0;
+  // What selection minimises: the error, at least 1e-28 (below that the
+  // difference is rounding), times 1 + parsimony * size, so that at equal
+  // accuracy the smaller model wins. Infinite for a NaN error.
+  double key = 0.0;
+  int size = 0;  // the symbols of the genes with a nonzero coefficient
+};
+
+// The selection key of an error and a size.
+double selection_key(double error, int size, double parsimony);
+
+// Scores chromosomes on one thread: evaluates each gene with the flat
+// evaluator, each constant terminal reading a column that holds its
+// number, and fits the genes' values to the target. Holds all its working
+// memory, so that scoring allocates nothing.
+class multigene_evaluator {
+ public:
+  multigene_evaluator(const multigene_layout& layout,
+                      const data_columns& data,
+                      const combination_target& target);
+
+  // Scores chromosome i of `pool` and writes its genes.size() + 1
+  // coefficients.
+  multigene_score score(const genome_pool& pool,
+                        int i,
+                        double parsimony,
+                        double* coefficients);
+
+  // Evaluates the genes of chromosome i of `pool`: entry g of the result
+  // holds gene g's value on every row, valid until the next evaluation.
+  const double* const* evaluate_genes(const genome_pool& pool, int i);
+
+  const combination_target& target() const { return target_; }
+  // Working memory for fits of the genes' values.
+  combination_scratch& fit_scratch() { return combination_; }
+
+  // The length of gene g's open reading frame in the last evaluated
+  // chromosome.
+  int frame(int g) const { return frames_[g]; }
+  // Gene g's values on every row in the last scored chromosome; valid
+  // until the next score.
+  const double* output(int g) const { return outputs_[g]; }
+
+ private:
+  const multigene_layout& layout_;
+  const data_columns& data_;
+  const combination_target& target_;
+  symbol_classes classes_;
+  flat_program program_;
+  flat_scratch scratch_;
+  combination_scratch combination_;
+  std::vector<const double*> columns_;  // the inputs, then the constants
+  std::vector<double> numbers_;         // a column per constant terminal
+  std::vector<double> zeros_;
+  std::vector<const double*> outputs_;
+  std::vector<int> frames_;
+};
+
+// The reference: the genes of chromosome i decoded as model genes and
+// walked row by row with eval_etnode into `outputs` (one column of nrows
+// values per gene). The flat evaluator must give these bits.
+void walk_genes(const genome_pool& pool,
+                int i,
+                const data_columns& data,
+                std::vector<std::vector<double>>& outputs);
+
+// Chromosome i with its coefficients as a model, keeping only the genes
+// with a nonzero coefficient.
+linear_model make_model(const genome_pool& pool,
+                        int i,
+                        const double* coefficients,
+                        double error);
+
+// The symbol classes of a layout's genes.
+symbol_classes layout_classes(const multigene_layout& layout);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_ISLANDS_MULTIGENE_EVAL_H_

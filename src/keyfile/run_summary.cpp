@@ -1,0 +1,352 @@
+#include "keyfile/run_summary.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cassert>
+
+#include "expr/limits.h"
+#include "keyfile/key_format.h"
+
+namespace gepfit {
+namespace {
+
+// Tag, version and size before the body; the CRC after it.
+constexpr std::size_t k_lead_size = 16;
+constexpr std::size_t k_crc_size = 4;
+
+std::uint32_t crc_of(std::string_view bytes) {
+  return static_cast<std::uint32_t>(
+      crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()),
+            static_cast<uInt>(bytes.size())));
+}
+
+void put_text(std::string& out, std::string_view text) {
+  put_int32(out, static_cast<std::int32_t>(text.size()));
+  out.append(text);
+}
+
+void put_record(std::string& out, const scaled_gene& record) {
+  put_double(out, record.intercept);
+  put_double(out, record.slope);
+  put_text(out, record.gene);
+  put_double(out, record.rsquare);
+}
+
+void put_doubles(std::string& out, const std::vector<double>& values) {
+  put_int32(out, static_cast<std::int32_t>(values.size()));
+  for (double value : values) put_double(out, value);
+}
+
+void put_linear_model(std::string& out, const linear_model& model) {
+  put_int32(out, static_cast<std::int32_t>(model.genes.size()));
+  for (const constant_gene& gene : model.genes) {
+    put_text(out, gene.symbols);
+    put_doubles(out, gene.constants);
+  }
+  put_doubles(out, model.coefficients);
+  put_double(out, model.rsquare);
+}
+
+void put_parameters(std::string& out, const run_parameters& p) {
+  put_int32(out, p.seed);
+  put_int32(out, p.max_vars);
+  put_u64(out, static_cast<std::uint64_t>(p.max_iter));
+  for (std::int32_t value : {p.max_rows, p.head_length, p.popsize, p.npass}) {
+    put_int32(out, value);
+  }
+  for (double value :
+       {p.cutoff, p.r2_target, p.mutation, p.crossover, p.inversion}) {
+    put_double(out, value);
+  }
+  put_int32(out, p.nrows);
+}
+
+// Reads the body's fields, remembering the first that runs past its end.
+class body_reader {
+ public:
+  explicit body_reader(std::string_view body) : in_(body) {}
+
+  bool ok() const { return ok_; }
+  std::size_t left() const { return in_.left(); }
+
+  std::int32_t int32() { return has(4) ? in_.int32() : 0; }
+  std::uint64_t u64() { return has(8) ? in_.u64() : 0; }
+  double real() { return has(8) ? in_.real() : 0; }
+
+  std::string text() {
+    const std::int32_t size = count(1);
+    if (!ok_) return {};
+    return std::string(in_.take(static_cast<std::size_t>(size)));
+  }
+
+  std::vector<double> doubles() {
+    std::vector<double> values(static_cast<std::size_t>(count(8)));
+    for (double& value : values) value = real();
+    return values;
+  }
+
+  // A count of items of at least `item_size` bytes each, which the bytes
+  // left must be able to hold; 0 when they cannot.
+  std::int32_t count(std::size_t item_size) {
+    const std::int32_t n = int32();
+    ok_ =
+        ok_ && n >= 0 && in_.left() / item_size >= static_cast<std::size_t>(n);
+    return ok_ ? n : 0;
+  }
+
+  scaled_gene record() {
+    scaled_gene r;
+    r.intercept = real();
+    r.slope = real();
+    r.gene = text();
+    r.length = static_cast<std::int32_t>(r.gene.size());
+    r.rsquare = real();
+    return r;
+  }
+
+ private:
+  bool has(std::size_t n) {
+    ok_ = ok_ && in_.left() >= n;
+    return ok_;
+  }
+
+  field_reader in_;
+  bool ok_ = true;
+};
+
+// A gene takes at least its text's length and its constants' count.
+constexpr std::size_t k_min_gene_size = 8;
+
+linear_model read_linear_model(body_reader& in) {
+  linear_model model;
+  model.genes.resize(static_cast<std::size_t>(in.count(k_min_gene_size)));
+  for (constant_gene& gene : model.genes) {
+    gene.symbols = in.text();
+    gene.constants = in.doubles();
+  }
+  model.coefficients = in.doubles();
+  model.rsquare = in.real();
+  return model;
+}
+
+// "1 gene", "2 genes".
+std::string counted(std::size_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// Why an extended model that was read whole cannot be one, or "".
+std::string linear_model_error(const linear_model& model) {
+  if (model.genes.size() > static_cast<std::size_t>(k_max_model_genes)) {
+    return "its extended model has " + counted(model.genes.size(), "gene") +
+           ", more than the " + std::to_string(k_max_model_genes) +
+           " a model combines";
+  }
+  if (model.coefficients.size() != model.genes.size() + 1) {
+    return "its extended model has " +
+           counted(model.coefficients.size(), "coefficient") + " for " +
+           counted(model.genes.size(), "gene");
+  }
+  for (std::size_t i = 0; i < model.genes.size(); ++i) {
+    const constant_gene& gene = model.genes[i];
+    const auto symbols = static_cast<std::size_t>(count_constants(
+        gene.symbols.data(), static_cast<int>(gene.symbols.size())));
+    if (symbols != gene.constants.size()) {
+      return "its extended model's gene " + std::to_string(i + 1) + " holds " +
+             counted(symbols, "constant") + " but comes with " +
+             counted(gene.constants.size(), "value");
+    }
+  }
+  return "";
+}
+
+run_parameters read_parameters(body_reader& in) {
+  run_parameters p;
+  p.seed = in.int32();
+  p.max_vars = in.int32();
+  p.max_iter = static_cast<std::int64_t>(in.u64());
+  for (std::int32_t* value :
+       {&p.max_rows, &p.head_length, &p.popsize, &p.npass}) {
+    *value = in.int32();
+  }
+  for (double* value :
+       {&p.cutoff, &p.r2_target, &p.mutation, &p.crossover, &p.inversion}) {
+    *value = in.real();
+  }
+  p.nrows = in.int32();
+  return p;
+}
+
+bool known_end(std::int32_t value, std::uint32_t version) {
+  const run_end last =
+      version == k_summary_version_1 ? run_end::screening : run_end::stagnated;
+  return value >= static_cast<std::int32_t>(run_end::target_reached) &&
+         value <= static_cast<std::int32_t>(last);
+}
+
+bool known_model(std::int32_t value, std::uint32_t version) {
+  const final_model last = version == k_summary_version_1
+                               ? final_model::screening
+                               : final_model::extended;
+  return value >= static_cast<std::int32_t>(final_model::none) &&
+         value <= static_cast<std::int32_t>(last);
+}
+
+run_summary_result failure(std::string message) {
+  return {std::nullopt, std::move(message)};
+}
+
+// The most names a header can give: the target and every column a run may
+// read, with room for files with more columns than it uses.
+constexpr std::int32_t k_max_names = 1 << 20;
+
+// The first control byte of `text` (below a space, or DEL), or -1.
+int control_byte(std::string_view text) {
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code == 0x7F) return code;
+  }
+  return -1;
+}
+
+std::string control_error(std::string_view text, const std::string& what) {
+  const int code = control_byte(text);
+  if (code < 0) return "";
+  return what + " holds the control byte " +
+         printable_symbol(static_cast<char>(code));
+}
+
+}  // namespace
+
+std::string summary_text_error(const run_summary& summary) {
+  for (std::size_t i = 0; i < summary.names.size(); ++i) {
+    std::string wrong = control_error(
+        summary.names[i], "its column name " + std::to_string(i + 1));
+    if (!wrong.empty()) return wrong;
+  }
+  std::string wrong = control_error(summary.version, "its program version");
+  if (!wrong.empty()) return wrong;
+  return control_error(summary.search, "its search options");
+}
+
+std::string summary_counts_error(const run_summary& summary,
+                                 std::int32_t initial_nvars,
+                                 std::int32_t records) {
+  const run_parameters& p = summary.parameters;
+  if (p.max_vars < 1) return "";
+  std::int32_t inputs = p.max_vars;
+  if (!summary.names.empty()) {
+    inputs = std::min<std::int32_t>(
+        inputs, static_cast<std::int32_t>(summary.names.size()) - 1);
+  }
+  const bool exact = !summary.names.empty();
+  if (exact ? initial_nvars != inputs : initial_nvars > inputs) {
+    return "the header gives " + std::to_string(initial_nvars) +
+           " input variables, but the run summary records a run of " +
+           (exact ? "" : "at most ") + std::to_string(inputs);
+  }
+  if (records > p.npass) {
+    return "the header announces " + std::to_string(records) +
+           " records, but the run summary records a run of " +
+           std::to_string(p.npass) + " passes, each appending one at most";
+  }
+  return "";
+}
+
+void encode_run_summary(const run_summary& s, std::string& out) {
+  const bool extended = s.model_kind == final_model::extended;
+  assert(s.extended.has_value() == extended);
+  const std::uint32_t version =
+      extended || !s.search.empty() ? k_summary_version_2 : k_summary_version_1;
+  std::string body;
+  put_int32(body, static_cast<std::int32_t>(s.end));
+  put_int32(body, static_cast<std::int32_t>(s.model_kind));
+  put_record(body, s.model);
+  put_text(body, s.functions1);
+  put_text(body, s.functions2);
+  put_int32(body, static_cast<std::int32_t>(s.names.size()));
+  for (const std::string& name : s.names) put_text(body, name);
+  put_text(body, s.version);
+  put_parameters(body, s.parameters);
+  if (version == k_summary_version_2) {
+    put_text(body, s.search);
+    if (extended) put_linear_model(body, *s.extended);
+  }
+
+  const std::size_t start = out.size();
+  out.append(k_summary_tag);
+  put_u32(out, version);
+  put_u32(out, static_cast<std::uint32_t>(body.size()));
+  out.append(body);
+  put_u32(out, crc_of(std::string_view(out).substr(start)));
+}
+
+run_summary_result decode_run_summary(std::string_view bytes) {
+  if (!bytes.starts_with(k_summary_tag)) {
+    return failure("it does not begin with the tag of a run summary");
+  }
+  if (bytes.size() < k_lead_size + k_crc_size) {
+    return failure("it is cut short: " + std::to_string(bytes.size()) +
+                   " bytes, fewer than the " +
+                   std::to_string(k_lead_size + k_crc_size) +
+                   " of the shortest summary");
+  }
+  field_reader lead(bytes.substr(k_summary_tag.size()));
+  const auto version = static_cast<std::uint32_t>(lead.int32());
+  const auto size = static_cast<std::uint32_t>(lead.int32());
+  if (version != k_summary_version_1 && version != k_summary_version_2) {
+    return failure("its version " + std::to_string(version) +
+                   " is not one of the versions 1 and 2 this program reads");
+  }
+  if (size != bytes.size() - k_lead_size - k_crc_size) {
+    return failure("it announces " + std::to_string(size) +
+                   " bytes of content but holds " +
+                   std::to_string(bytes.size() - k_lead_size - k_crc_size));
+  }
+  field_reader tail(bytes.substr(bytes.size() - k_crc_size));
+  const auto stored = static_cast<std::uint32_t>(tail.int32());
+  if (stored != crc_of(bytes.substr(0, bytes.size() - k_crc_size))) {
+    return failure("its checksum does not match its bytes");
+  }
+
+  body_reader in(bytes.substr(k_lead_size, size));
+  run_summary s;
+  const std::int32_t end = in.int32();
+  const std::int32_t kind = in.int32();
+  s.model = in.record();
+  s.functions1 = in.text();
+  s.functions2 = in.text();
+  const std::int32_t nnames = in.int32();
+  for (std::int32_t i = 0; in.ok() && i < nnames && i < k_max_names; ++i) {
+    s.names.push_back(in.text());
+  }
+  // A data file whose header ends in CR LF left the CR on its last name.
+  if (!s.names.empty() && s.names.back().ends_with('\r')) {
+    s.names.back().pop_back();
+  }
+  s.version = in.text();
+  s.parameters = read_parameters(in);
+  const bool extended =
+      kind == static_cast<std::int32_t>(final_model::extended);
+  if (version == k_summary_version_2) {
+    s.search = in.text();
+    if (extended) s.extended = read_linear_model(in);
+  }
+  if (!in.ok() || nnames < 0 || nnames > k_max_names || in.left() != 0) {
+    return failure("its content does not have the layout of version " +
+                   std::to_string(version));
+  }
+  if (!known_end(end, version) || !known_model(kind, version)) {
+    return failure("it names an unknown end of the run or kind of model");
+  }
+  if (s.extended) {
+    if (std::string wrong = linear_model_error(*s.extended); !wrong.empty()) {
+      return failure(std::move(wrong));
+    }
+  }
+  s.end = static_cast<run_end>(end);
+  s.model_kind = static_cast<final_model>(kind);
+  return {std::move(s), ""};
+}
+
+}  // namespace gepfit

@@ -1,0 +1,61 @@
+#ifndef GEPFIT_TESTS_EVOLVE_FIXTURES_H_
+#define GEPFIT_TESTS_EVOLVE_FIXTURES_H_
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kernels/columns.h"
+
+namespace gepfit::testing {
+
+// Input columns and a target, kept alive for a data_columns view.
+struct table {
+  std::string terminals;
+  std::vector<std::vector<double>> columns;  // one per terminal
+  std::vector<double> target;
+
+  int nrows() const { return static_cast<int>(target.size()); }
+
+  // The inputs of row i, as the tree walk reads them.
+  std::vector<double> row(int i) const {
+    std::vector<double> values;
+    for (const auto& column : columns) values.push_back(column[i]);
+    return values;
+  }
+
+  // A view of the columns, valid while the table lives and keeps them. It
+  // points through a list that each call refreshes, so that a copied table
+  // is viewed through its own columns.
+  data_columns view() const {
+    column_list.clear();
+    for (const auto& column : columns) column_list.push_back(column.data());
+    return {terminals.c_str(), column_list.data(), target.data(), nrows(),
+            static_cast<int>(terminals.size())};
+  }
+
+  mutable std::vector<const double*> column_list;
+};
+
+// nrows rows of nvars inputs spread over [-2, 3), target = f(row).
+inline table make_table(int nvars,
+                        int nrows,
+                        const std::function<double(const double*)>& f) {
+  table t;
+  t.columns.resize(nvars);
+  for (int k = 0; k < nvars; ++k) t.terminals.push_back(char('a' + k));
+  for (int i = 0; i < nrows; ++i) {
+    std::vector<double> row;
+    for (int k = 0; k < nvars; ++k) {
+      row.push_back(std::fmod(0.37 * i * (k + 1) + 0.11 * k, 5.0) - 2.0);
+      t.columns[k].push_back(row.back());
+    }
+    t.target.push_back(f(row.data()));
+  }
+  return t;
+}
+
+}  // namespace gepfit::testing
+
+#endif  // GEPFIT_TESTS_EVOLVE_FIXTURES_H_
