@@ -63,7 +63,6 @@ ifneq ($(QUALITY_SET),laws)
 	$(QUALITY_PYTHON) scripts/quality.py $(BUILD_DIR) -- $(QUALITY_OPTIONS)
 endif
 ifneq ($(QUALITY_SET),nguyen)
-	@scripts/install-deps.sh quality
 	$(QUALITY_PYTHON) scripts/quality_laws.py $(BUILD_DIR) --laws "$(LAWS)" \
 	  --seconds $(QUALITY_SECONDS) --threads $(QUALITY_THREADS) \
 	  -- $(QUALITY_OPTIONS)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages gepfit needs to build and test, only those that
 # are missing. Quiet when everything is already there. With the argument
-# "fuzz" it also installs what the fuzz targets need (clang and its runtimes),
-# with "quality" what the laws benchmark needs (Debian's NumPy and SymPy, for
-# /usr/bin/python3).
+# "fuzz" it also installs what the fuzz targets need (clang and its runtimes).
+# Debian's python3 with NumPy and SymPy serve the laws benchmark and its
+# checks, which the tests run.
 set -euo pipefail
 
 packages=(
@@ -12,12 +12,10 @@ packages=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   valgrind
+  python3 python3-numpy python3-sympy
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev libomp-14-dev)
-fi
-if [ "${1:-}" = "quality" ]; then
-  packages+=(python3 python3-numpy python3-sympy)
 fi
 
 missing=()
