@@ -47,10 +47,31 @@ bench: configure
 	python3 bench/large_run.py $(BUILD_DIR)
 
 # How often the search finds the exact law of twelve noise-free benchmark
-# problems, three seeds each; QUALITY_OPTIONS go to every run.
+# problems, three seeds each (QUALITY_SET=nguyen), then of the physical laws
+# of the Feynman catalogue, without and with 1 % noise (QUALITY_SET=laws);
+# both by default (QUALITY_SET=all). LAWS=I.12.1,II.6.15a runs only those
+# laws, QUALITY_SECONDS limits each of their runs (60), QUALITY_THREADS is
+# their -t (2); QUALITY_OPTIONS go to every run. The laws' results are also
+# written to $(BUILD_DIR)/quality_laws.csv and .json.
 QUALITY_OPTIONS ?=
+QUALITY_SET ?= all
+QUALITY_SECONDS ?= 60
+QUALITY_THREADS ?= 2
+LAWS ?=
+# Debian's interpreter, which has python3-numpy and python3-sympy.
+QUALITY_PYTHON ?= /usr/bin/python3
 quality: programs
-	python3 scripts/quality.py $(BUILD_DIR) -- $(QUALITY_OPTIONS)
+ifneq ($(filter $(QUALITY_SET),all nguyen laws),$(QUALITY_SET))
+	$(error QUALITY_SET is all, nguyen or laws, not "$(QUALITY_SET)")
+endif
+ifneq ($(QUALITY_SET),laws)
+	$(QUALITY_PYTHON) scripts/quality.py $(BUILD_DIR) -- $(QUALITY_OPTIONS)
+endif
+ifneq ($(QUALITY_SET),nguyen)
+	$(QUALITY_PYTHON) scripts/quality_laws.py $(BUILD_DIR) --laws "$(LAWS)" \
+	  --seconds $(QUALITY_SECONDS) --threads $(QUALITY_THREADS) \
+	  -- $(QUALITY_OPTIONS)
+endif
 
 # The whole test suite again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer and with the assertions on; any report fails

@@ -2,6 +2,8 @@
 # Installs the Debian packages gepfit needs to build and test, only those that
 # are missing. Quiet when everything is already there. With the argument
 # "fuzz" it also installs what the fuzz targets need (clang and its runtimes).
+# Debian's python3 with NumPy and SymPy serve the laws benchmark and its
+# checks, which the tests run.
 set -euo pipefail
 
 packages=(
@@ -10,8 +12,8 @@ packages=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   valgrind
-  pybind11-dev python3-dev python3-numpy python3-sklearn python3-pytest
-  python3-pandas python3-sympy
+  python3 python3-numpy python3-sympy
+  pybind11-dev python3-dev python3-sklearn python3-pytest python3-pandas
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev libomp-14-dev)

@@ -7,7 +7,7 @@ namespace gepfit {
 
 // The whole program: options, loading, screening and the passes. Console
 // output goes to standard output and standard error, the y/n answer comes
-// from standard input. Returns the exit status (front/exit_status.h).
+// from standard input. Returns the exit status (cli/exit_status.h).
 int run_program(int argc, char** argv);
 
 // The run after its command line: the key path check, loading, screening

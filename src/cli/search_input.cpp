@@ -32,6 +32,11 @@ bool fits_extended_search(const dataset& data,
                    "The target has the same value in every row: there is "
                    "nothing to fit.\n");
       break;
+    case input_fault::target_out_of_range:
+      std::fprintf(out,
+                   "The target's spread is out of the range of double "
+                   "precision; rescale the target.\n");
+      break;
   }
   return false;
 }

@@ -13,6 +13,17 @@ int first_not_finite(const std::vector<double>& values, int nrows) {
   return -1;
 }
 
+// Whether the target's sum of squared deviations from its mean is a normal
+// double, as every R-square the search computes divides by it.
+bool spread_in_range(const std::vector<double>& y, int nrows) {
+  double sum = 0.0;
+  for (int r = 0; r < nrows; ++r) sum += y[r];
+  const double mean = sum / nrows;
+  double squares = 0.0;
+  for (int r = 0; r < nrows; ++r) squares += (y[r] - mean) * (y[r] - mean);
+  return std::isfinite(mean) && std::isnormal(squares);
+}
+
 }  // namespace
 
 input_verdict check_search_input(const dataset& data) {
@@ -26,7 +37,10 @@ input_verdict check_search_input(const dataset& data) {
     }
   }
   for (int r = 1; r < data.nrows; ++r) {
-    if (data.target[r] != data.target[0]) return {};
+    if (data.target[r] != data.target[0]) {
+      if (spread_in_range(data.target, data.nrows)) return {};
+      return {input_fault::target_out_of_range};
+    }
   }
   return {input_fault::constant_target};
 }

@@ -13,6 +13,9 @@ enum class input_fault {
   target_not_finite,  // NaN or an infinity in the target
   input_not_finite,   // NaN or an infinity in an input column
   constant_target,    // every observation has the same target
+  // The target's spread, the sum of its squared deviations, overflows or
+  // underflows double precision: no R-square can be computed.
+  target_out_of_range,
 };
 
 struct input_verdict {

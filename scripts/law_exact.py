@@ -1,0 +1,117 @@
+"""Whether a model found by gepfit is its law, symbolically.
+
+The model is the SymPy expression `gepkey export --lang sympy` writes. Its
+numbers become exact: a simple fraction (or one times or over pi) when
+they are one to a few significant digits, else the number rounded to them;
+numbers that are zero but for rounding error become 0, and the protected
+division takes its ordinary branch (the data never divides by zero). The
+model is then exact when model - law or model / law simplifies to a
+constant: the law up to an offset or a scale, as the symbolic-regression
+literature counts it. SymPy's simplify can run for ever, so each check runs
+in a child process that is stopped after a time limit (not exact then).
+"""
+import fractions
+import math
+import multiprocessing
+
+import sympy
+
+# Numbers below this size are the least-squares fit's rounding error (the
+# laws' own constants and values are of order 1e-3 to 1e4).
+ZERO = 1e-9
+# The largest denominator of the fractions the laws' constants are (and
+# numerator, of their multiples of pi).
+SMALL_DENOMINATOR = 20
+
+
+def law_expression(law, positive=True):
+    """The law's SymPy expression over its inputs' symbols."""
+    names = {n: _symbol(n, lo, positive) for n, lo, _ in law.inputs}
+    return sympy.sympify(law.sympy, locals=names)
+
+
+def _symbol(name, low, positive):
+    if positive and low > 0:
+        return sympy.Symbol(name, positive=True)
+    return sympy.Symbol(name, real=True)
+
+
+def model_expression(exported, law, positive=True):
+    """The `model` of gepkey's exported SymPy text over the law's symbols
+    (positive where the law's range is)."""
+    space = {}
+    exec(compile(exported, "<gepkey export>", "exec"), space)
+    model = sympy.sympify(space["model"])
+    names = {n: _symbol(n, lo, positive) for n, lo, _ in law.inputs}
+    return model.xreplace(
+        {s: names[s.name] for s in model.free_symbols if s.name in names})
+
+
+def unprotected(expr):
+    """The expression with each protected division's ordinary branch."""
+    return expr.replace(lambda e: isinstance(e, sympy.Piecewise),
+                        lambda e: e.args[0][0])
+
+
+def simple_number(value, digits=4):
+    """The number as an exact SymPy number: a fraction with a small
+    denominator, or one times pi or over pi (the laws' 1/3, 3/5, 4 pi,
+    1/(2 pi)), when it is one to `digits` significant digits; else the
+    number rounded to `digits` significant digits. Tiny numbers are 0."""
+    value = float(value)
+    if abs(value) < ZERO:
+        return sympy.Integer(0)
+    tolerance = 10.0**-digits
+    for factor, exact in ((1.0, sympy.Integer(1)), (math.pi, sympy.pi),
+                          (1 / math.pi, 1 / sympy.pi)):
+        near = fractions.Fraction(value / factor).limit_denominator(
+            SMALL_DENOMINATOR)
+        small = exact == 1 or abs(near.numerator) <= SMALL_DENOMINATOR
+        if small and abs(near * factor - value) <= tolerance * abs(value):
+            return sympy.Rational(near.numerator, near.denominator) * exact
+    return sympy.Rational(f"{value:.{digits}g}")
+
+
+def rounded(expr, digits=4):
+    """The expression with each number made a simple exact number."""
+    return expr.xreplace(
+        {f: simple_number(f, digits) for f in expr.atoms(sympy.Float)})
+
+
+def _is_constant(expr):
+    return len(expr.free_symbols) == 0 and expr.is_finite is not False
+
+
+def _check(model, law):
+    """Whether model - law or model / law simplifies to a constant."""
+    if _is_constant(sympy.simplify(model - law)):
+        return True
+    ratio = sympy.simplify(model / law)
+    return _is_constant(ratio) and ratio != 0
+
+
+def _child(model, law, sender):
+    try:
+        sender.send(_check(model, law))
+    except Exception:  # any SymPy failure counts as not exact
+        sender.send(False)
+
+
+def is_exact(model, law, seconds=30):
+    """Whether `model` is `law` up to an offset or a scale, giving up (not
+    exact) after `seconds` of simplifying."""
+    context = multiprocessing.get_context("fork")
+    receiver, sender = context.Pipe(duplex=False)
+    child = context.Process(target=_child, args=(model, law, sender))
+    child.start()
+    exact = receiver.poll(seconds) and receiver.recv()
+    if child.is_alive():
+        child.terminate()
+    child.join()
+    return bool(exact)
+
+
+def model_is_law(exported, law, digits=4, seconds=30):
+    """The whole check on gepkey's exported text; (exact, rounded model)."""
+    model = rounded(unprotected(model_expression(exported, law)), digits)
+    return is_exact(model, law_expression(law), seconds), model
