@@ -15,15 +15,15 @@
 #include "cli/run_record.h"
 #include "cli/terminal_line.h"
 #include "expr/limits.h"
-#include "islands/extended_search.h"
+#include "islands/search.h"
 #include "runtime/interrupt.h"
 #include "runtime/memory_probe.h"
 
 namespace gepfit {
 namespace {
 
-search_settings settings_for_search(const run_settings& s) {
-  search_settings x;
+search_options settings_for_search(const run_settings& s) {
+  search_options x;
   x.genes = s.genes;
   x.head = s.head_length;
   x.constants = s.constants;
@@ -43,8 +43,8 @@ search_settings settings_for_search(const run_settings& s) {
 
 // The formula of a model, its inputs named as the extended console names
 // them.
-std::string formula(const found_model& m,
-                    const search_settings& s,
+std::string formula(const scored_model& m,
+                    const search_options& s,
                     const std::vector<std::string>& names) {
   return model_formula(m.model, static_cast<int>(names.size()),
                        s.functions1.c_str(), s.functions2.c_str(),
@@ -56,7 +56,7 @@ std::string formula(const found_model& m,
 // printed line, redrawn by time while the islands evolve.
 class extended_console : public search_reporter {
  public:
-  extended_console(const search_settings& s,
+  extended_console(const search_options& s,
                    const std::vector<std::string>& names,
                    int verbose,
                    std::FILE* out,
@@ -65,7 +65,7 @@ class extended_console : public search_reporter {
     if (terminal != nullptr) line_.emplace(terminal);
   }
 
-  void improved(const found_model& m) override {
+  void improved(const scored_model& m) override {
     if (verbose_ < 1) return;
     if (line_) line_->erase();
     std::fprintf(out_, "Generation %ld: R-square = %.15f, size %d: %s\n",
@@ -112,7 +112,7 @@ class extended_console : public search_reporter {
     line_->draw(head + islands_ + tail, now);
   }
 
-  const search_settings& s_;
+  const search_options& s_;
   const std::vector<std::string>& names_;
   int verbose_;
   std::FILE* out_;
@@ -137,7 +137,7 @@ run_end end_of(search_end end) {
 }
 
 void print_outcome(const search_result& r,
-                   const search_settings& s,
+                   const search_options& s,
                    const std::vector<std::string>& names,
                    std::FILE* out) {
   switch (r.end) {
@@ -169,7 +169,7 @@ void print_outcome(const search_result& r,
                r.best.model.rsquare, r.best.size);
   std::fprintf(out, "  %s\n", formula(r.best, s, names).c_str());
   std::fprintf(out, "Pareto front (size, 1 - R-square, model):\n");
-  for (const found_model& m : r.front) {
+  for (const scored_model& m : r.front) {
     std::fprintf(out, "  %4d  %.3e  %s\n", m.size, m.error,
                  formula(m, s, names).c_str());
   }
@@ -180,11 +180,11 @@ void print_outcome(const search_result& r,
 int run_extended(const run_settings& settings,
                  const dataset& data,
                  std::FILE* out) {
-  const search_settings search = settings_for_search(settings);
+  const search_options search = settings_for_search(settings);
   const double data_bytes =
       8.0 * static_cast<double>(data.nvars + 1) * data.nrows;
   if (!memory_suffices(data_bytes +
-                       extended_search_bytes(search, data.nvars, data.nrows))) {
+                       search_bytes(search, data.nvars, data.nrows))) {
     std::fprintf(out,
                  "Not enough memory for %d islands of %d chromosomes of %d "
                  "genes.\n",
@@ -221,7 +221,7 @@ int run_extended(const run_settings& settings,
   {
     extended_console console(search, names, settings.verbose, out,
                              settings.progress ? shared_terminal() : nullptr);
-    result = extended_search(search, view.get(), console);
+    result = run_search(search, view.get(), console);
   }
   print_outcome(result, search, names, out);
   const double cpu_seconds =

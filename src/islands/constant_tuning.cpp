@@ -1,4 +1,4 @@
-#include "islands/constant_tuning.h"
+#include "islands/internal/constant_tuning.h"
 
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_multifit_nlinear.h>

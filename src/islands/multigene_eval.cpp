@@ -1,4 +1,4 @@
-#include "islands/multigene_eval.h"
+#include "islands/internal/multigene_eval.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +16,14 @@ constexpr double k_rounding_floor = 1e-28;
 
 }  // namespace
 
+double floored_error(double error) {
+  if (std::isnan(error)) return std::numeric_limits<double>::infinity();
+  return std::max(error, k_rounding_floor);
+}
+
 double selection_key(double error, int size, double parsimony) {
   if (std::isnan(error)) return std::numeric_limits<double>::infinity();
-  return std::max(error, k_rounding_floor) * (1.0 + parsimony * size);
+  return floored_error(error) * (1.0 + parsimony * size);
 }
 
 symbol_classes layout_classes(const multigene_layout& layout) {

@@ -1,4 +1,4 @@
-#include "islands/multigene_eval.h"
+#include "islands/internal/multigene_eval.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "expr/reading_frame.h"
-#include "islands/island_random.h"
-#include "islands/multigene.h"
+#include "islands/internal/island_random.h"
+#include "islands/internal/multigene.h"
 #include "islands/multigene_layouts.h"
 #include "kernels/linear_combination.h"
 #include "model/linear_model.h"

@@ -1,10 +1,10 @@
-#ifndef GEPFIT_ISLANDS_MULTIGENE_EVAL_H_
-#define GEPFIT_ISLANDS_MULTIGENE_EVAL_H_
+#ifndef GEPFIT_ISLANDS_INTERNAL_MULTIGENE_EVAL_H_
+#define GEPFIT_ISLANDS_INTERNAL_MULTIGENE_EVAL_H_
 
 #include <vector>
 
 #include "expr/symbol_classes.h"
-#include "islands/multigene.h"
+#include "islands/internal/multigene.h"
 #include "kernels/columns.h"
 #include "kernels/flat_eval.h"
 #include "kernels/flat_program.h"
@@ -24,6 +24,11 @@ struct multigene_score {
   double key = 0.0;
   int size = 0;  // the symbols of the genes with a nonzero coefficient
 };
+
+// An error as selection compares it: at least 1e-28 (below that the
+// difference is rounding), infinite for NaN; the selection key of a model
+// of no size.
+double floored_error(double error);
 
 // The selection key of an error and a size.
 double selection_key(double error, int size, double parsimony);
@@ -95,4 +100,4 @@ symbol_classes layout_classes(const multigene_layout& layout);
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_ISLANDS_MULTIGENE_EVAL_H_
+#endif  // GEPFIT_ISLANDS_INTERNAL_MULTIGENE_EVAL_H_
