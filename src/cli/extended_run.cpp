@@ -1,10 +1,8 @@
 #include "cli/extended_run.h"
 
 #include <gsl/gsl_errno.h>
-#include <omp.h>
 
 #include <chrono>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "cli/exit_status.h"
 #include "cli/input_name.h"
 #include "cli/pass_view.h"
+#include "cli/run_frame.h"
 #include "cli/run_record.h"
 #include "cli/terminal_line.h"
 #include "expr/limits.h"
@@ -191,11 +190,7 @@ int run_extended(const run_settings& settings,
                  search.islands, search.popsize, search.genes);
     return k_exit_failure;
   }
-  // Before the first line of the search's report, so that whoever waits
-  // for it to signal the run finds the request noted.
-  install_interrupt_handlers(second_interrupt::hurries);
-  std::fprintf(out, "Using %d of the %d processors on this machine.\n",
-               settings.threads, omp_get_num_procs());
+  const run_frame frame(settings.threads, second_interrupt::hurries, out);
   std::fprintf(out,
                "Extended search: %d islands of %d, %d genes of head %d, %d "
                "constants per gene\n",
@@ -208,8 +203,6 @@ int run_extended(const run_settings& settings,
                "seed = %d\n",
                search.max_iter, search.npass, search.r2_target, search.seed);
   std::fflush(out);
-  const double wall_start = omp_get_wtime();
-  const std::clock_t cpu_start = std::clock();
 
   // The constant tuning's solver reports singular steps by status; GSL's
   // default handler would abort the program on them.
@@ -224,10 +217,7 @@ int run_extended(const run_settings& settings,
     result = run_search(search, view.get(), console);
   }
   print_outcome(result, search, names, out);
-  const double cpu_seconds =
-      static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
-  std::fprintf(out, "CPU time %.1f seconds. Wall time %.1f seconds. \n",
-               cpu_seconds, omp_get_wtime() - wall_start);
+  frame.print_times();
 
   if (settings.has_outfile) {
     run_summary summary = describe_run(settings, data);
@@ -237,15 +227,12 @@ int run_extended(const run_settings& settings,
       summary.model_kind = final_model::extended;
       summary.extended = result.best.model;
     }
-    if (!save_key_file(settings.outfile, data.nvars, 0, nullptr, summary,
-                       out)) {
+    if (!frame.save(settings.outfile, data.nvars, 0, nullptr, summary)) {
       return k_exit_failure;
     }
   }
-  if (const int signal = interrupt_signal(); signal != 0) return 128 + signal;
   // A search that scored no model did not do its job.
-  return result.best.model.coefficients.empty() ? k_exit_failure
-                                                : k_exit_success;
+  return frame.exit_status(!result.best.model.coefficients.empty());
 }
 
 }  // namespace gepfit
