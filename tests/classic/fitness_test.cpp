@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/bits.h"
 #include "support/fixtures.h"
 
 namespace gepfit {
@@ -17,7 +18,7 @@ namespace {
 using testing::make_table;
 using testing::table;
 
-std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+using testing::bits;
 
 bool same_bits(const fit_record& a, const fit_record& b) {
   return bits(a.rsquare) == bits(b.rsquare) &&

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernels/linear_fits.h"
+#include "support/bits.h"
 
 namespace gepfit {
 namespace {
@@ -159,7 +160,7 @@ TEST(LinearCombinationTest, NonFiniteValueGivesNan) {
   } cases[] = {
       {"NaN", 0, 3, nan},
       {"NaN with a payload, last row", 1, 19,
-       std::bit_cast<double>(0xfff8000000001234ull)},
+       testing::from_bits(0xfff8000000001234ull)},
       {"infinity, first row", 2, 0, inf},
       {"minus infinity", 1, 7, -inf},
   };
@@ -215,8 +216,7 @@ TEST(LinearCombinationTest, LeavesTheResidualsOfTheModelAsEvaluated) {
         if (got[j + 1] != 0.0) model = model + got[j + 1] * x[j][r];
       }
       const double want = y[r] - model;
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(scratch.residuals()[r]),
-                std::bit_cast<std::uint64_t>(want))
+      EXPECT_EQ(testing::bits(scratch.residuals()[r]), testing::bits(want))
           << "row " << r;
       sum += want * want;
     }
