@@ -80,14 +80,6 @@ class multigene_evaluator {
   std::vector<int> frames_;
 };
 
-// The reference: the genes of chromosome i decoded as model genes and
-// walked row by row with eval_etnode into `outputs` (one column of nrows
-// values per gene). The flat evaluator must give these bits.
-void walk_genes(const genome_pool& pool,
-                int i,
-                const data_columns& data,
-                std::vector<std::vector<double>>& outputs);
-
 // Chromosome i with its coefficients as a model, keeping only the genes
 // with a nonzero coefficient.
 linear_model make_model(const genome_pool& pool,
