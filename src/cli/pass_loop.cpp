@@ -38,7 +38,8 @@ pass_settings settings_for_pass(const run_settings& s) {
   p.mutation = s.mutation;
   p.cutoff = s.cutoff;
   p.r2_target = s.r2_target;
-  p.fitness = s.fitness;
+  p.reuse_scores = s.reuse_scores;
+  p.scorer = s.scorer;
   p.stop.stop = interrupt_stop_flag();
   return p;
 }

@@ -33,9 +33,10 @@ struct run_settings {
   bool has_outfile = false;
   std::string outfile;  // second positional argument
   std::string delimiters = k_field_delimiters;
-  // How the passes score their generations; every path gives the same
-  // run, and tests compare them.
-  fitness_path fitness = fitness_path::flat_reusing;
+  // How the passes score their generations (see pass_settings); every way
+  // gives the same run, and tests compare them.
+  bool reuse_scores = true;
+  generation_scorer* scorer = nullptr;
   bool progress = true;  // a progress line when standard error is a terminal
 
   // Which search the run makes, and the extended search's own settings.
