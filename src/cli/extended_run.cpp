@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/columns_view.h"
 #include "cli/exit_status.h"
 #include "cli/input_name.h"
-#include "cli/pass_view.h"
 #include "cli/run_frame.h"
 #include "cli/run_record.h"
 #include "cli/terminal_line.h"
@@ -207,7 +207,7 @@ int run_extended(const run_settings& settings,
   // The constant tuning's solver reports singular steps by status; GSL's
   // default handler would abort the program on them.
   gsl_set_error_handler_off();
-  const pass_view view(data);
+  const columns_view view(data);
   std::vector<std::string> names;
   for (int k = 0; k < data.nvars; ++k) names.push_back(input_name(data, k));
   search_result result;

@@ -9,9 +9,9 @@
 
 #include "classic/pass.h"
 #include "classic/run_memory.h"
+#include "cli/columns_view.h"
 #include "cli/console_report.h"
 #include "cli/exit_status.h"
-#include "cli/pass_view.h"
 #include "cli/progress_line.h"
 #include "cli/run_frame.h"
 #include "cli/run_record.h"
@@ -84,7 +84,7 @@ loop_outcome run_loop(const run_settings& settings,
       outcome.end = run_end::variable_limit;
       break;
     }
-    const pass_view view(data);
+    const columns_view view(data);
     const int improvements = run_pass(pass, view.get(), best, rng, report);
     chain.append(best);
     if (improvements == 0 || best_r2 > best.rsquare) {
