@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench_setup.h"
-#include "islands/extended_search.h"
+#include "islands/search.h"
 #include "kernels/linear_combination.h"
 
 namespace gepfit::bench {
@@ -106,7 +106,7 @@ struct search_case {
 };
 
 class quiet_reporter : public search_reporter {
-  void improved(const found_model&) override {}
+  void improved(const scored_model&) override {}
   void progressed(long, const std::vector<double>&) override {}
 };
 
@@ -115,14 +115,14 @@ void run_search(benchmark::State& state, int nrows, int threads, bool reuse) {
   auto& c = made[nrows];
   if (!c) c = std::make_unique<search_case>(nrows);
   const data_columns data{"abc", c->pointers.data(), c->y.data(), nrows, 3};
-  search_settings settings;
+  search_options settings;
   settings.max_iter = 40;
   settings.threads = threads;
   settings.reuse_scores = reuse;
   settings.r2_target = 1.0;
   quiet_reporter report;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(extended_search(settings, data, report));
+    benchmark::DoNotOptimize(run_search(settings, data, report));
   }
 }
 

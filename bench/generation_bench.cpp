@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_setup.h"
+#include "reference/classic_walk.h"
 
 namespace gepfit::bench {
 namespace {
@@ -38,8 +39,9 @@ void run_reference(benchmark::State& state, generation_params p) {
   omp_set_dynamic(0);
   omp_set_num_threads(p.threads);
   for (auto _ : state) {
-    evaluate_population(data.tss, pop, fits.data(), p.sets->functions1,
-                        p.sets->functions2, data.view());
+    reference::evaluate_population(data.tss, pop, fits.data(),
+                                   p.sets->functions1, p.sets->functions2,
+                                   data.view());
     benchmark::DoNotOptimize(fits.data());
   }
 }
@@ -116,8 +118,8 @@ void run_flat(benchmark::State& state, generation_params p) {
 void add(const generation_params& p) {
   // The tree walk on 10^6 rows takes too long to repeat.
   if (p.nrows < 1000000) {
-    benchmark::RegisterBenchmark(name_of(p, "reference").c_str(),
-                                 run_reference, p)
+    benchmark::RegisterBenchmark(name_of(p, "reference").c_str(), run_reference,
+                                 p)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MinTime(0.3);

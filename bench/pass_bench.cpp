@@ -9,11 +9,15 @@
 #include "bench_setup.h"
 #include "classic/pass.h"
 #include "cli/console_report.h"
+#include "reference/classic_walk.h"
 
 namespace gepfit::bench {
 namespace {
 
 constexpr int k_pass_rows = 10000;
+
+// How the benchmarked pass scores its generations.
+enum class fitness_path { tree_walk, flat_reusing };
 
 // The console text of each path's last pass, to compare them.
 std::map<fitness_path, std::string>& texts() {
@@ -35,7 +39,8 @@ void run_pass(benchmark::State& state, fitness_path path, int threads) {
   s.max_iter = 200;
   s.r2_target = 2.0;  // never met: all 200 generations run
   s.threads = threads;
-  s.fitness = path;
+  reference::tree_walk_scorer walker;
+  if (path == fitness_path::tree_walk) s.scorer = &walker;
   for (auto _ : state) {
     std::FILE* out = std::tmpfile();
     scaled_gene best;

@@ -38,39 +38,6 @@ fit_record fit_outputs(const double* x,
                        double tss,
                        int index);
 
-// The reference scoring of one chromosome: decode with build_et, evaluate
-// the tree row by row with eval_etnode into `output` (data.nrows values),
-// fit. Each row's inputs are gathered from the columns into `row`, which is
-// grown to data.nvars values if it is shorter: pass the same one for every
-// chromosome. A gene without a tree scores NaN and reads no row; when its
-// symbols ran out, `shortfall`, if given, says where. The fast path must
-// match it bit for bit.
-fit_record score_chromosome(const char* gene,
-                            int gene_length,
-                            int index,
-                            double tss,
-                            const char* functions1,
-                            const char* functions2,
-                            const data_columns& data,
-                            std::vector<double>& row,
-                            std::vector<double>& output,
-                            karva_shortfall* shortfall = nullptr);
-
-// Scores every individual of pop.current in one parallel loop (static
-// schedule) with score_chromosome: the reference path, kept as the oracle
-// of the fast one (fitness_evaluator). Writes pop.rsquare[i] and fits[i]
-// for each i and, when `failures` is given, replaces its contents with the
-// genes that ran out of symbols, in individual order. No random draws; the
-// result does not depend on the thread count. `fits` holds pop.popsize
-// records.
-void evaluate_population(double tss,
-                         population& pop,
-                         fit_record* fits,
-                         const char* functions1,
-                         const char* functions2,
-                         const data_columns& data,
-                         std::vector<decode_failure>* failures = nullptr);
-
 }  // namespace gepfit
 
 #endif  // GEPFIT_CLASSIC_FITNESS_H_

@@ -60,10 +60,10 @@ int run_pass(const pass_settings& s,
   const double tss = gsl_stats_tss(data.target, 1, data.nrows);
   const int team = thread_team_size(s.threads, s.popsize);
   std::optional<fitness_evaluator> evaluator;
-  if (s.fitness != fitness_path::tree_walk) {
+  if (s.scorer == nullptr) {
     evaluator.emplace(data, s.functions1, s.functions2, tss, s.popsize,
                       static_cast<int>(pop.gene_length()), team,
-                      s.fitness == fitness_path::flat_reusing);
+                      s.reuse_scores);
   }
 
   double previous_best = 0.0;
@@ -75,8 +75,8 @@ int run_pass(const pass_settings& s,
     if (evaluator) {
       evaluator->evaluate(pop, fits.data(), &failures);
     } else {
-      evaluate_population(tss, pop, fits.data(), s.functions1, s.functions2,
-                          data, &failures);
+      s.scorer->score(data, tss, s.functions1, s.functions2, pop, fits.data(),
+                      &failures);
     }
     for (const decode_failure& failure : failures) {
       report.decode_failed(failure.shortfall);

@@ -1,7 +1,11 @@
 #ifndef GEPFIT_CLASSIC_PASS_H_
 #define GEPFIT_CLASSIC_PASS_H_
 
+#include <vector>
+
+#include "classic/fitness.h"
 #include "classic/pass_reporter.h"
+#include "classic/population.h"
 #include "classic/random_stream.h"
 #include "expr/limits.h"
 #include "kernels/columns.h"
@@ -10,12 +14,21 @@
 
 namespace gepfit {
 
-// How a pass scores its generations. Every path gives the same fit records
-// bit for bit, so the same console text and key file; they differ in speed.
-enum class fitness_path {
-  tree_walk,     // evaluate_population: the reference
-  flat,          // fitness_evaluator, every individual scored
-  flat_reusing,  // fitness_evaluator, each distinct frame scored once
+// A way to score a generation that a caller brings instead of the fast
+// fitness evaluator (tests bring a reference, to compare whole runs):
+// writes fits[i] and pop.rsquare[i] for every individual and, when
+// `failures` is given, replaces its contents with the genes that ran out
+// of symbols. It must give the evaluator's fit records bit for bit.
+class generation_scorer {
+ public:
+  virtual ~generation_scorer() = default;
+  virtual void score(const data_columns& data,
+                     double tss,
+                     const char* functions1,
+                     const char* functions2,
+                     population& pop,
+                     fit_record* fits,
+                     std::vector<decode_failure>* failures) = 0;
 };
 
 // The run settings one pass uses.
@@ -32,7 +45,11 @@ struct pass_settings {
   double mutation = 0.5;
   double cutoff = 0.1;
   double r2_target = 0.95;
-  fitness_path fitness = fitness_path::flat_reusing;
+  // Whether the fitness evaluator scores each distinct reading frame once
+  // and copies its record to the rest; the records are the same bit for
+  // bit either way, and tests compare them.
+  bool reuse_scores = true;
+  generation_scorer* scorer = nullptr;  // null: the fitness evaluator
   // Ends the pass after its generation as if at its iteration limit.
   stop_request stop;
 };

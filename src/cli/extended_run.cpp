@@ -1,29 +1,28 @@
 #include "cli/extended_run.h"
 
 #include <gsl/gsl_errno.h>
-#include <omp.h>
 
 #include <chrono>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/columns_view.h"
 #include "cli/exit_status.h"
 #include "cli/input_name.h"
-#include "cli/pass_view.h"
+#include "cli/run_frame.h"
 #include "cli/run_record.h"
 #include "cli/terminal_line.h"
 #include "expr/limits.h"
-#include "islands/extended_search.h"
+#include "islands/search.h"
 #include "runtime/interrupt.h"
 #include "runtime/memory_probe.h"
 
 namespace gepfit {
 namespace {
 
-search_settings settings_for_search(const run_settings& s) {
-  search_settings x;
+search_options settings_for_search(const run_settings& s) {
+  search_options x;
   x.genes = s.genes;
   x.head = s.head_length;
   x.constants = s.constants;
@@ -43,8 +42,8 @@ search_settings settings_for_search(const run_settings& s) {
 
 // The formula of a model, its inputs named as the extended console names
 // them.
-std::string formula(const found_model& m,
-                    const search_settings& s,
+std::string formula(const scored_model& m,
+                    const search_options& s,
                     const std::vector<std::string>& names) {
   return model_formula(m.model, static_cast<int>(names.size()),
                        s.functions1.c_str(), s.functions2.c_str(),
@@ -56,7 +55,7 @@ std::string formula(const found_model& m,
 // printed line, redrawn by time while the islands evolve.
 class extended_console : public search_reporter {
  public:
-  extended_console(const search_settings& s,
+  extended_console(const search_options& s,
                    const std::vector<std::string>& names,
                    int verbose,
                    std::FILE* out,
@@ -65,7 +64,7 @@ class extended_console : public search_reporter {
     if (terminal != nullptr) line_.emplace(terminal);
   }
 
-  void improved(const found_model& m) override {
+  void improved(const scored_model& m) override {
     if (verbose_ < 1) return;
     if (line_) line_->erase();
     std::fprintf(out_, "Generation %ld: R-square = %.15f, size %d: %s\n",
@@ -112,7 +111,7 @@ class extended_console : public search_reporter {
     line_->draw(head + islands_ + tail, now);
   }
 
-  const search_settings& s_;
+  const search_options& s_;
   const std::vector<std::string>& names_;
   int verbose_;
   std::FILE* out_;
@@ -137,7 +136,7 @@ run_end end_of(search_end end) {
 }
 
 void print_outcome(const search_result& r,
-                   const search_settings& s,
+                   const search_options& s,
                    const std::vector<std::string>& names,
                    std::FILE* out) {
   switch (r.end) {
@@ -169,7 +168,7 @@ void print_outcome(const search_result& r,
                r.best.model.rsquare, r.best.size);
   std::fprintf(out, "  %s\n", formula(r.best, s, names).c_str());
   std::fprintf(out, "Pareto front (size, 1 - R-square, model):\n");
-  for (const found_model& m : r.front) {
+  for (const scored_model& m : r.front) {
     std::fprintf(out, "  %4d  %.3e  %s\n", m.size, m.error,
                  formula(m, s, names).c_str());
   }
@@ -180,22 +179,18 @@ void print_outcome(const search_result& r,
 int run_extended(const run_settings& settings,
                  const dataset& data,
                  std::FILE* out) {
-  const search_settings search = settings_for_search(settings);
+  const search_options search = settings_for_search(settings);
   const double data_bytes =
       8.0 * static_cast<double>(data.nvars + 1) * data.nrows;
   if (!memory_suffices(data_bytes +
-                       extended_search_bytes(search, data.nvars, data.nrows))) {
+                       search_bytes(search, data.nvars, data.nrows))) {
     std::fprintf(out,
                  "Not enough memory for %d islands of %d chromosomes of %d "
                  "genes.\n",
                  search.islands, search.popsize, search.genes);
     return k_exit_failure;
   }
-  // Before the first line of the search's report, so that whoever waits
-  // for it to signal the run finds the request noted.
-  install_interrupt_handlers(second_interrupt::hurries);
-  std::fprintf(out, "Using %d of the %d processors on this machine.\n",
-               settings.threads, omp_get_num_procs());
+  const run_frame frame(settings.threads, second_interrupt::hurries, out);
   std::fprintf(out,
                "Extended search: %d islands of %d, %d genes of head %d, %d "
                "constants per gene\n",
@@ -208,26 +203,21 @@ int run_extended(const run_settings& settings,
                "seed = %d\n",
                search.max_iter, search.npass, search.r2_target, search.seed);
   std::fflush(out);
-  const double wall_start = omp_get_wtime();
-  const std::clock_t cpu_start = std::clock();
 
   // The constant tuning's solver reports singular steps by status; GSL's
   // default handler would abort the program on them.
   gsl_set_error_handler_off();
-  const pass_view view(data);
+  const columns_view view(data);
   std::vector<std::string> names;
   for (int k = 0; k < data.nvars; ++k) names.push_back(input_name(data, k));
   search_result result;
   {
     extended_console console(search, names, settings.verbose, out,
                              settings.progress ? shared_terminal() : nullptr);
-    result = extended_search(search, view.get(), console);
+    result = run_search(search, view.get(), console);
   }
   print_outcome(result, search, names, out);
-  const double cpu_seconds =
-      static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
-  std::fprintf(out, "CPU time %.1f seconds. Wall time %.1f seconds. \n",
-               cpu_seconds, omp_get_wtime() - wall_start);
+  frame.print_times();
 
   if (settings.has_outfile) {
     run_summary summary = describe_run(settings, data);
@@ -237,15 +227,12 @@ int run_extended(const run_settings& settings,
       summary.model_kind = final_model::extended;
       summary.extended = result.best.model;
     }
-    if (!save_key_file(settings.outfile, data.nvars, 0, nullptr, summary,
-                       out)) {
+    if (!frame.save(settings.outfile, data.nvars, 0, nullptr, summary)) {
       return k_exit_failure;
     }
   }
-  if (const int signal = interrupt_signal(); signal != 0) return 128 + signal;
   // A search that scored no model did not do its job.
-  return result.best.model.coefficients.empty() ? k_exit_failure
-                                                : k_exit_success;
+  return frame.exit_status(!result.best.model.coefficients.empty());
 }
 
 }  // namespace gepfit

@@ -219,8 +219,8 @@ scan_outcome scan_long(const char* arg,
   } else {
     for (const count_field& c : k_count_fields) {
       if (name != c.option.name) continue;
-      if (!take_value() ||
-          !read_count(*value, c.option.low, c.option.high, s.*c.field)) {
+      if (!take_value() || !read_count(*value, c.option.range.low,
+                                       c.option.range.high, s.*c.field)) {
         return bad_value();
       }
       s.search_options_given = true;

@@ -1,20 +1,19 @@
 #include "cli/pass_loop.h"
 
-#include <omp.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "classic/pass.h"
 #include "classic/run_memory.h"
+#include "cli/columns_view.h"
 #include "cli/console_report.h"
 #include "cli/exit_status.h"
-#include "cli/pass_view.h"
 #include "cli/progress_line.h"
+#include "cli/run_frame.h"
 #include "cli/run_record.h"
 #include "expr/limits.h"
 #include "keyfile/keychain.h"
@@ -39,7 +38,8 @@ pass_settings settings_for_pass(const run_settings& s) {
   p.mutation = s.mutation;
   p.cutoff = s.cutoff;
   p.r2_target = s.r2_target;
-  p.fitness = s.fitness;
+  p.reuse_scores = s.reuse_scores;
+  p.scorer = s.scorer;
   p.stop.stop = interrupt_stop_flag();
   return p;
 }
@@ -84,7 +84,7 @@ loop_outcome run_loop(const run_settings& settings,
       outcome.end = run_end::variable_limit;
       break;
     }
-    const pass_view view(data);
+    const columns_view view(data);
     const int improvements = run_pass(pass, view.get(), best, rng, report);
     chain.append(best);
     if (improvements == 0 || best_r2 > best.rsquare) {
@@ -142,12 +142,7 @@ int run_passes(const run_settings& settings, dataset& data, std::FILE* out) {
     return k_exit_failure;
   }
   scaled_gene best;  // an empty gene text until a pass records one
-  std::fprintf(out, "Using %d of the %d processors on this machine.\n",
-               settings.threads, omp_get_num_procs());
-  const double wall_start = omp_get_wtime();
-  const std::clock_t cpu_start = std::clock();
-
-  install_interrupt_handlers();
+  const run_frame frame(settings.threads, second_interrupt::ends_program, out);
   const int initial_nvars = data.nvars;
   console_reporter console(out);
   std::optional<progress_line> progress;
@@ -161,18 +156,14 @@ int run_passes(const run_settings& settings, dataset& data, std::FILE* out) {
       run_loop(settings, data, best, chain, report, out);
   progress.reset();
 
-  const double cpu_seconds =
-      static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
-  std::fprintf(out, "CPU time %.1f seconds. Wall time %.1f seconds. \n",
-               cpu_seconds, omp_get_wtime() - wall_start);
+  frame.print_times();
   if (settings.has_outfile &&
-      !save_key_file(settings.outfile, initial_nvars, outcome.appended,
-                     chain.first(),
-                     summary_of_loop(settings, data, outcome, best), out)) {
+      !frame.save(settings.outfile, initial_nvars, outcome.appended,
+                  chain.first(),
+                  summary_of_loop(settings, data, outcome, best))) {
     return k_exit_failure;
   }
-  const int signal = interrupt_signal();
-  return signal == 0 ? k_exit_success : 128 + signal;
+  return frame.exit_status(true);
 }
 
 }  // namespace gepfit

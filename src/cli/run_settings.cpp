@@ -13,10 +13,10 @@ void apply_extended_defaults(run_settings& s) {
   const auto given = [&](char letter) {
     return s.given.find(letter) != std::string::npos;
   };
-  const extended_short_defaults& d = k_extended_defaults;
+  const search_options d;  // the search's defaults
   if (!given('p')) s.popsize = d.popsize;
   if (!given('i')) s.max_iter = d.max_iter;
-  if (!given('h')) s.head_length = d.head_length;
+  if (!given('h')) s.head_length = d.head;
   if (!given('e')) s.r2_target = d.r2_target;
   if (!given('b')) s.npass = d.npass;
 }

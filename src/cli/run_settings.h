@@ -33,17 +33,18 @@ struct run_settings {
   bool has_outfile = false;
   std::string outfile;  // second positional argument
   std::string delimiters = k_field_delimiters;
-  // How the passes score their generations; every path gives the same
-  // run, and tests compare them.
-  fitness_path fitness = fitness_path::flat_reusing;
+  // How the passes score their generations (see pass_settings); every way
+  // gives the same run, and tests compare them.
+  bool reuse_scores = true;
+  generation_scorer* scorer = nullptr;
   bool progress = true;  // a progress line when standard error is a terminal
 
   // Which search the run makes, and the extended search's own settings.
-  bool extended = false;                        // --search=extended
-  int genes = k_genes_option.fallback;          // --genes
-  int islands = k_islands_option.fallback;      // --islands
-  int constants = k_constants_option.fallback;  // --constants, per gene
-  int tune = k_tune_option.fallback;  // --tune, Levenberg-Marquardt steps
+  bool extended = false;                          // --search=extended
+  int genes = k_genes_option.fallback();          // --genes
+  int islands = k_islands_option.fallback();      // --islands
+  int constants = k_constants_option.fallback();  // --constants, per gene
+  int tune = k_tune_option.fallback();  // --tune, Levenberg-Marquardt steps
   // The letters of the short options the command line gave, so that a
   // search can put its own defaults in place of the others.
   std::string given;
@@ -65,7 +66,7 @@ inline constexpr count_field k_count_fields[] = {
     {k_tune_option, &run_settings::tune},
 };
 
-// The extended search's defaults (k_extended_defaults) for the short
+// The extended search's defaults (search_options's) for the short
 // options the command line did not give.
 void apply_extended_defaults(run_settings& settings);
 

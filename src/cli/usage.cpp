@@ -97,7 +97,7 @@ void print_long_options(std::FILE* out) {
   std::fprintf(out,
                "--no-progress  No progress line on a terminal's standard "
                "error\n");
-  const extended_short_defaults& x = k_extended_defaults;
+  const search_options x;  // the search's defaults
   std::fprintf(out,
                "--search=NAME  classic (the default) or extended: several "
                "islands of\n"
@@ -107,13 +107,13 @@ void print_long_options(std::FILE* out) {
                "-i%ld generations,\n"
                "               -h%d, -e%g, -b%d; -c, -m, -x and -X do not "
                "apply\n",
-               x.popsize, x.max_iter, x.head_length, x.r2_target, x.npass);
+               x.popsize, x.max_iter, x.head, x.r2_target, x.npass);
   for (const count_field& c : k_count_fields) {
     const count_option& o = c.option;
     // The descriptions start in column 16.
     const int pad = 11 - static_cast<int>(std::strlen(o.name));
     std::fprintf(out, "--%s=N%*s%s, %d to %d [%d]%s (extended)\n", o.name, pad,
-                 "", o.about, o.low, o.high, o.fallback, o.after);
+                 "", o.about, o.range.low, o.range.high, o.fallback(), o.after);
   }
   std::fprintf(out, "--help         Print this help and exit\n");
   std::fprintf(out, "--version      Print the version and exit\n");

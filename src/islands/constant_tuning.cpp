@@ -1,4 +1,4 @@
-#include "islands/constant_tuning.h"
+#include "islands/internal/constant_tuning.h"
 
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_multifit_nlinear.h>
@@ -34,18 +34,13 @@ int residuals(const gsl_vector* x, void* data, gsl_vector* f) {
   const int genes = p.pool->layout->genes;
   const combination_target& target = p.evaluator->target();
   const double* const* values = p.evaluator->evaluate_genes(*p.pool, p.i);
-  const double error = linear_combination(
-      values, genes, target, p.evaluator->fit_scratch(), p.coefficients);
-  const int n = target.nrows;
-  for (int r = 0; r < n; ++r) {
-    double model = p.coefficients[0];
-    for (int g = 0; g < genes; ++g) {
-      if (p.coefficients[g + 1] != 0.0) {
-        model = model + p.coefficients[g + 1] * values[g][r];
-      }
-    }
-    const double e = target.y[r] - model;
-    gsl_vector_set(f, r, std::isnan(error) || !std::isfinite(e) ? 1e150 : e);
+  combination_scratch& scratch = p.evaluator->fit_scratch();
+  const double error =
+      linear_combination(values, genes, target, scratch, p.coefficients);
+  const double* residual = scratch.residuals();
+  for (int r = 0; r < target.nrows; ++r) {
+    const double e = std::isnan(error) ? 1e150 : residual[r];
+    gsl_vector_set(f, r, std::isfinite(e) ? e : 1e150);
   }
   return GSL_SUCCESS;
 }

@@ -1,12 +1,14 @@
-#include "islands/island.h"
+#include "islands/internal/island.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "islands/internal/pareto_front.h"
+
 namespace gepfit {
 
-island::island(const search_settings& settings,
+island::island(const search_options& settings,
                const multigene_layout& layout,
                const island_random& rng)
     : settings_(settings),
@@ -30,7 +32,7 @@ const double* island::coefficients(int i) const {
          static_cast<std::size_t>(i) * (layout_.genes + 1);
 }
 
-found_model island::model_of(int i, long generation) const {
+scored_model island::model_of(int i, long generation) const {
   const multigene_score& s = scores_[i];
   return {make_model(current_, i, coefficients(i), s.error), s.error, s.size,
           generation};
@@ -70,7 +72,7 @@ void island::rescore(multigene_evaluator& evaluator, long generation) {
 void island::remember_size(int i, long generation) {
   const multigene_score& s = scores_[i];
   if (std::isnan(s.error)) return;
-  found_model& kept = by_size_[s.size];
+  scored_model& kept = by_size_[s.size];
   if (kept.model.coefficients.empty() || s.error < kept.error) {
     kept = model_of(i, generation);
   }
@@ -100,17 +102,11 @@ void island::tune_front(multigene_evaluator& evaluator,
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return scores_[a].size < scores_[b].size;
   });
-  std::vector<int> front;
-  double best_error = std::numeric_limits<double>::infinity();
-  for (int i : order) {
-    const double error = selection_key(scores_[i].error, 0, 0);
-    if (error < best_error) {
-      best_error = error;
-      front.push_back(i);
-    }
-  }
+  const std::vector<std::size_t> front = front_steps(
+      order.size(), [&](std::size_t k) { return scores_[order[k]].error; });
   int tuned = 0;
-  for (int i : front) {
+  for (const std::size_t k : front) {
+    const int i = order[k];
     if (tuned == count) break;
     trial_.copy_from(current_, i, 0);
     if (!tuner.tune(trial_, 0, steps)) continue;
@@ -181,8 +177,8 @@ void island::receive(const genome_pool& source,
   best_key_ = std::min(best_key_, score.key);
 }
 
-std::vector<found_model> island::take_improvements() {
-  std::vector<found_model> taken;
+std::vector<scored_model> island::take_improvements() {
+  std::vector<scored_model> taken;
   taken.swap(improvements_);
   return taken;
 }

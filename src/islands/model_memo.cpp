@@ -1,4 +1,4 @@
-#include "islands/model_memo.h"
+#include "islands/internal/model_memo.h"
 
 #include <algorithm>
 #include <bit>

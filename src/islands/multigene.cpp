@@ -1,10 +1,10 @@
-#include "islands/multigene.h"
+#include "islands/internal/multigene.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "expr/limits.h"
-#include "islands/multigene_operators.h"
+#include "islands/internal/multigene_operators.h"
 
 namespace gepfit {
 

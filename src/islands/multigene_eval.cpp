@@ -1,4 +1,4 @@
-#include "islands/multigene_eval.h"
+#include "islands/internal/multigene_eval.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +16,14 @@ constexpr double k_rounding_floor = 1e-28;
 
 }  // namespace
 
+double floored_error(double error) {
+  if (std::isnan(error)) return std::numeric_limits<double>::infinity();
+  return std::max(error, k_rounding_floor);
+}
+
 double selection_key(double error, int size, double parsimony) {
   if (std::isnan(error)) return std::numeric_limits<double>::infinity();
-  return std::max(error, k_rounding_floor) * (1.0 + parsimony * size);
+  return floored_error(error) * (1.0 + parsimony * size);
 }
 
 symbol_classes layout_classes(const multigene_layout& layout) {
@@ -94,31 +99,6 @@ multigene_score multigene_evaluator::score(const genome_pool& pool,
   }
   s.key = selection_key(s.error, s.size, parsimony);
   return s;
-}
-
-void walk_genes(const genome_pool& pool,
-                int i,
-                const data_columns& data,
-                std::vector<std::vector<double>>& outputs) {
-  const multigene_layout& layout = *pool.layout;
-  const symbol_classes classes = layout_classes(layout);
-  const std::string terminals = layout.terminals();
-  std::vector<double> row(static_cast<std::size_t>(data.nvars));
-  outputs.assign(static_cast<std::size_t>(layout.genes),
-                 std::vector<double>(static_cast<std::size_t>(data.nrows)));
-  for (int g = 0; g < layout.genes; ++g) {
-    const char* gene = pool.gene(i, g);
-    const int frame = open_reading_frame(gene, layout.gene_symbols(), classes);
-    const et_ptr tree =
-        build_constant_et(model_gene(pool, i, g, frame), classes);
-    for (int r = 0; r < data.nrows; ++r) {
-      for (int k = 0; k < data.nvars; ++k) row[k] = data.columns[k][r];
-      outputs[g][r] =
-          gene[0] == k_constant_symbol
-              ? 0.0
-              : eval_etnode(tree.get(), terminals.c_str(), row.data());
-    }
-  }
 }
 
 linear_model make_model(const genome_pool& pool,

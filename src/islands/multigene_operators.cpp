@@ -1,4 +1,4 @@
-#include "islands/multigene_operators.h"
+#include "islands/internal/multigene_operators.h"
 
 #include <algorithm>
 #include <cmath>

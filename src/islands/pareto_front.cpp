@@ -1,49 +1,40 @@
-#include "islands/pareto_front.h"
+#include "islands/internal/pareto_front.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
-#include "islands/multigene_eval.h"
+#include "islands/internal/multigene_eval.h"
 
 namespace gepfit {
 namespace {
 
-bool empty(const found_model& m) { return m.model.coefficients.empty(); }
-
-// 1 - R-square as the front ranks models.
-double floored_error(const found_model& m) {
-  return selection_key(m.error, 0, 0);
-}
+bool empty(const scored_model& m) { return m.model.coefficients.empty(); }
 
 }  // namespace
 
-std::vector<found_model> pareto_front(
-    const std::vector<const std::vector<found_model>*>& by_size,
-    const found_model& final) {
+std::vector<scored_model> pareto_front(
+    const std::vector<const std::vector<scored_model>*>& by_size,
+    const scored_model& final) {
   std::size_t sizes =
       empty(final) ? 0 : static_cast<std::size_t>(final.size) + 1;
   for (const auto* list : by_size) sizes = std::max(sizes, list->size());
-  std::vector<const found_model*> picks(sizes, nullptr);
+  std::vector<const scored_model*> picks(sizes, nullptr);
   for (std::size_t s = 0; s < sizes; ++s) {
     for (const auto* list : by_size) {
       if (s >= list->size() || empty((*list)[s])) continue;
-      const found_model& m = (*list)[s];
+      const scored_model& m = (*list)[s];
       if (picks[s] == nullptr || m.error < picks[s]->error) picks[s] = &m;
     }
   }
   if (!empty(final)) picks[final.size] = &final;
 
-  std::vector<found_model> front;
+  std::erase(picks, nullptr);
+  std::vector<scored_model> front;
   std::size_t final_at = sizes;  // the final model's place, if it is there
-  double best_error = std::numeric_limits<double>::infinity();
-  for (std::size_t s = 0; s < sizes; ++s) {
-    if (picks[s] == nullptr) continue;
-    const double error = floored_error(*picks[s]);
-    if (!(error < best_error)) continue;
-    best_error = error;
-    if (picks[s] == &final) final_at = front.size();
-    front.push_back(*picks[s]);
+  for (const std::size_t k : front_steps(
+           picks.size(), [&](std::size_t k) { return picks[k]->error; })) {
+    if (picks[k] == &final) final_at = front.size();
+    front.push_back(*picks[k]);
   }
   if (front.size() <= k_front_size) return front;
 
@@ -57,8 +48,8 @@ std::vector<found_model> pareto_front(
   std::size_t kept = 2 + (final_at > 0 && final_at < last ? 1 : 0);
   std::vector<std::pair<double, std::size_t>> gains;
   for (std::size_t k = 1; k + 1 < front.size(); ++k) {
-    gains.emplace_back(floored_error(front[k - 1]) / floored_error(front[k]),
-                       k);
+    gains.emplace_back(
+        floored_error(front[k - 1].error) / floored_error(front[k].error), k);
   }
   std::stable_sort(
       gains.begin(), gains.end(),
@@ -69,7 +60,7 @@ std::vector<found_model> pareto_front(
     keep[k] = true;
     ++kept;
   }
-  std::vector<found_model> result;
+  std::vector<scored_model> result;
   for (std::size_t k = 0; k < front.size(); ++k) {
     if (keep[k]) result.push_back(std::move(front[k]));
   }

@@ -19,6 +19,9 @@ class combination_scratch {
     return q_.data() + static_cast<std::size_t>(j) * nrows_;
   }
   double* target_work() { return column(columns_); }
+  // After a finite linear_combination, the residuals y - model of the
+  // model it fitted, evaluated as a model is (see there).
+  const double* residuals() { return target_work(); }
   int columns() const { return columns_; }
 
  private:

@@ -13,6 +13,7 @@
 
 #include "classic/operators.h"
 #include "classic/selection.h"
+#include "reference/classic_walk.h"
 #include "support/capture.h"
 #include "support/random_genes.h"
 
@@ -81,8 +82,8 @@ TEST_P(FitnessEvaluatorTest, GivesTheReferenceFitRecordsBitForBit) {
     omp_set_num_threads(c.threads);
     for (int generation = 0; generation < 8; ++generation) {
       SCOPED_TRACE(::testing::Message() << "generation " << generation);
-      evaluate_population(tss, pop, reference.data(), a.functions1,
-                          a.functions2, t.view());
+      reference::evaluate_population(tss, pop, reference.data(), a.functions1,
+                                     a.functions2, t.view());
       const std::vector<double> reference_rsquare = pop.rsquare;
       std::fill(pop.rsquare.begin(), pop.rsquare.end(), -1.0);
       evaluator.evaluate(pop, fast.data());
@@ -156,8 +157,8 @@ TEST(FitnessEvaluatorTest, GeneWithoutTreeScoresAsTheReference) {
       std::vector<decode_failure> reference_failures{{9, {1, 1, 1}}};
       fitness_evaluator evaluator(t.view(), "Q", "+", 5.0, 6, 3, threads,
                                   reuse);
-      evaluate_population(5.0, pop, reference.data(), "Q", "+", t.view(),
-                          &reference_failures);
+      reference::evaluate_population(5.0, pop, reference.data(), "Q", "+",
+                                     t.view(), &reference_failures);
       const std::vector<double> reference_rsquare = pop.rsquare;
       evaluator.evaluate(pop, fast.data(), &fast_failures);
       expect_same_records(fast, reference, pop, reference_rsquare);

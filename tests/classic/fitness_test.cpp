@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "reference/classic_walk.h"
+#include "support/bits.h"
 #include "support/fixtures.h"
 
 namespace gepfit {
@@ -17,7 +19,7 @@ namespace {
 using testing::make_table;
 using testing::table;
 
-std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+using testing::bits;
 
 bool same_bits(const fit_record& a, const fit_record& b) {
   return bits(a.rsquare) == bits(b.rsquare) &&
@@ -43,7 +45,8 @@ std::vector<fit_record> score(const table& t,
   }
   std::vector<fit_record> fits(genes.size());
   const double tss = gsl_stats_tss(t.target.data(), 1, t.target.size());
-  evaluate_population(tss, pop, fits.data(), functions1, functions2, t.view());
+  reference::evaluate_population(tss, pop, fits.data(), functions1, functions2,
+                                 t.view());
   for (std::size_t i = 0; i < genes.size(); ++i) {
     EXPECT_EQ(bits(pop.rsquare[i]), bits(fits[i].rsquare));
   }
@@ -105,7 +108,8 @@ TEST(EvaluatePopulationTest, SameResultsOnAnyThreadCount) {
     omp_set_dynamic(0);
     omp_set_num_threads(threads);
     std::vector<fit_record> fits(257);
-    evaluate_population(123.0, pop, fits.data(), "ACDELQRS", "+*-/^", t.view());
+    reference::evaluate_population(123.0, pop, fits.data(), "ACDELQRS", "+*-/^",
+                                   t.view());
     runs.push_back(fits);
   }
   for (const auto& run : runs) {

@@ -368,18 +368,19 @@ TEST(ExtendedChecksTest, OneTableGivesDefaultsRangesAndSearchText) {
   for (const count_field& c : k_count_fields) {
     const count_option& o = c.option;
     SCOPED_TRACE(o.name);
-    EXPECT_EQ(defaults.*c.field, o.fallback);
-    EXPECT_LE(o.low, o.fallback);
-    EXPECT_LE(o.fallback, o.high);
+    EXPECT_EQ(defaults.*c.field, o.fallback());
+    EXPECT_LE(o.range.low, o.fallback());
+    EXPECT_LE(o.fallback(), o.range.high);
     const std::string name = std::string("--") + o.name + "=";
-    for (const int value : {o.low, o.high, o.low - 1, o.high + 1}) {
+    for (const int value :
+         {o.range.low, o.range.high, o.range.low - 1, o.range.high + 1}) {
       const scan_run run = scan({name + std::to_string(value)});
-      const bool inside = value >= o.low && value <= o.high;
+      const bool inside = value >= o.range.low && value <= o.range.high;
       EXPECT_EQ(run.outcome,
                 inside ? scan_outcome::proceed : scan_outcome::error);
       if (inside) EXPECT_EQ(run.settings.*c.field, value);
     }
-    expected_text += " " + name + std::to_string(o.fallback);
+    expected_text += " " + name + std::to_string(o.fallback());
   }
   EXPECT_EQ(extended_search_text(defaults), expected_text);
 }

@@ -9,11 +9,19 @@
 
 #include "cli/options.h"
 #include "cli/program.h"
+#include "reference/classic_walk.h"
 #include "support/capture.h"
 #include "support/run_binary.h"
 
 namespace gepfit::testing {
 namespace {
+
+// How the passes of a run score their generations.
+enum class fitness_path {
+  tree_walk,     // the reference: every tree walked row by row
+  flat,          // the fitness evaluator, every individual scored
+  flat_reusing,  // the fitness evaluator, each distinct frame scored once
+};
 
 struct run_output {
   std::string text;
@@ -36,7 +44,9 @@ run_output run_with(fitness_path path,
   scan_options(static_cast<int>(argv.size()), argv.data(), settings, stdout,
                stderr);
   check_settings(settings, stderr);
-  settings.fitness = path;
+  reference::tree_walk_scorer walker;
+  settings.reuse_scores = path == fitness_path::flat_reusing;
+  if (path == fitness_path::tree_walk) settings.scorer = &walker;
   const std::string text = capture_stdout([&] { run_with_settings(settings); });
   return {std::regex_replace(mask_timing(text), processors, "Using #"),
           read_file(key_path)};

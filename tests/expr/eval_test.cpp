@@ -9,6 +9,7 @@
 #include <numbers>
 #include <string>
 
+#include "support/bits.h"
 #include "tree_text.h"
 
 namespace gepfit {
@@ -25,7 +26,7 @@ constexpr double k_row[] = {1.0, 2.0, 3.0};
 // NaN, since its sign and payload are not part of the contract.
 ::testing::AssertionResult same_value(double got, double want) {
   if (std::isnan(got) && std::isnan(want)) return ::testing::AssertionSuccess();
-  if (std::bit_cast<std::uint64_t>(got) == std::bit_cast<std::uint64_t>(want))
+  if (testing::bits(got) == testing::bits(want))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got " << got << ", want " << want;
 }

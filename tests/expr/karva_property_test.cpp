@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "expr/eval.h"
+#include "support/bits.h"
 #include "tree_text.h"
 
 namespace gepfit {
@@ -37,7 +38,7 @@ std::string random_gene(std::mt19937& rng, const alphabet& sets, int h) {
   return gene;
 }
 
-std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+using testing::bits;
 
 // Every gene of the layout decodes within its length, and its open reading
 // frame alone decodes to the same tree with the same value.

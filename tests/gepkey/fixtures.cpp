@@ -13,6 +13,7 @@
 #include "keyfile/key_file.h"
 #include "keyfile/keychain.h"
 #include "keyfile/run_summary.h"
+#include "support/bits.h"
 #include "support/capture.h"
 
 namespace gepfit::testing {
@@ -121,7 +122,7 @@ double number(const std::string& text) {
 
 bool same_value(double a, double b) {
   if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  return testing::bits(a) == testing::bits(b);
 }
 
 std::string hex_rows(const dataset& data) {

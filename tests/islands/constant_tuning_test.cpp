@@ -1,4 +1,4 @@
-#include "islands/constant_tuning.h"
+#include "islands/internal/constant_tuning.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "cli/gsl_error_guard.h"
 #include "expr/limits.h"
-#include "islands/island_random.h"
-#include "islands/multigene.h"
+#include "islands/internal/island_random.h"
+#include "islands/internal/multigene.h"
 #include "support/fixtures.h"
 #include "support/random_genes.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "islands/extended_search.h"
+#include "islands/search.h"
 #include "islands/search_checks.h"
 #include "support/fixtures.h"
 
@@ -37,12 +37,12 @@ TEST(ExtendedSearchIslandsTest, ReusedScoresGiveTheSameBitsAtAnyThreadCount) {
     for (const int threads : {1, 2, 4}) {
       SCOPED_TRACE(std::string(reuse ? "reuse" : "no reuse") + ", " +
                    std::to_string(threads) + " threads");
-      search_settings s = small_settings();
+      search_options s = small_settings();
       s.r2_target = 1.0;
       s.reuse_scores = reuse;
       s.threads = threads;
       recorder r;
-      const search_result result = extended_search(s, t.view(), r);
+      const search_result result = run_search(s, t.view(), r);
       const std::string text = describe(result, r);
       if (first.empty()) first = text;
       EXPECT_EQ(text, first);
@@ -60,7 +60,7 @@ TEST(ExtendedSearchIslandsTest, AnIslandsExceptionReachesTheCaller) {
     for (const int threads : {1, 2, 4}) {
       SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) +
                    " threads");
-      search_settings s = small_settings();
+      search_options s = small_settings();
       s.threads = threads;
       s.epoch_hook = [&c](int island, long generation) {
         if (generation != c.at) return;
@@ -69,7 +69,7 @@ TEST(ExtendedSearchIslandsTest, AnIslandsExceptionReachesTheCaller) {
       };
       recorder r;
       // Island 2's, the first in island order, whichever thread ran it.
-      EXPECT_THROW(extended_search(s, t.view(), r), std::bad_alloc);
+      EXPECT_THROW(run_search(s, t.view(), r), std::bad_alloc);
     }
   }
 }
@@ -82,14 +82,14 @@ TEST(ExtendedSearchIslandsTest, AMigrantOutlivesItsIslandsRestart) {
   const table t = noisy_table();
   for (const int seed : {1, 2, 3, 4321}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    search_settings s = small_settings();
+    search_options s = small_settings();
     s.seed = seed;
     s.npass = 1;
     s.r2_target = 1.0;
     s.parsimony = 0.0;
     s.restart_after = 1;
     recorder r;
-    extended_search(s, t.view(), r);
+    run_search(s, t.view(), r);
     const int n = s.islands;
     for (std::size_t j = 1; j < r.progress.size(); ++j) {
       const std::vector<double>& before = r.progress[j - 1].second;
@@ -107,7 +107,7 @@ TEST(ExtendedSearchIslandsTest, AStopCountsOnlyTheGenerationsRun) {
   for (const int threads : {1, 2, 4}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
     std::atomic<bool> stop{false};
-    search_settings s = small_settings();
+    search_options s = small_settings();
     s.threads = threads;
     s.r2_target = 1.0;
     s.stop.stop = &stop;
@@ -117,7 +117,7 @@ TEST(ExtendedSearchIslandsTest, AStopCountsOnlyTheGenerationsRun) {
       if (island == 2 && generation == 12) stop = true;
     };
     recorder r;
-    const search_result result = extended_search(s, t.view(), r);
+    const search_result result = run_search(s, t.view(), r);
     EXPECT_EQ(result.end, search_end::interrupted);
     EXPECT_EQ(result.generations, 12);
     ASSERT_FALSE(r.progress.empty());

@@ -1,5 +1,3 @@
-#include "islands/extended_search.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "islands/search.h"
 #include "islands/search_checks.h"
 #include "support/fixtures.h"
 
@@ -29,11 +28,11 @@ TEST(ExtendedSearchTest, OneSeedGivesOneResultWhateverTheThreads) {
   std::string first;
   for (const int threads : {1, 2, 4}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
-    search_settings s = small_settings();
+    search_options s = small_settings();
     s.r2_target = 1.0;  // never beaten: every pass runs its generations
     s.threads = threads;
     recorder r;
-    const search_result result = extended_search(s, data, r);
+    const search_result result = run_search(s, data, r);
     EXPECT_EQ(result.end, search_end::generation_limit);
     check_run(result, r, s, t);
     const std::string text = describe(result, r);
@@ -57,7 +56,7 @@ TEST(ExtendedSearchTest, SolvesSmallNoiseFreeProblems) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const table t = testing::make_table(c.nvars, 50, c.f);
-    search_settings s = small_settings();
+    search_options s = small_settings();
     s.genes = 2;
     s.head = 3;
     s.islands = 2;
@@ -65,7 +64,7 @@ TEST(ExtendedSearchTest, SolvesSmallNoiseFreeProblems) {
     s.max_iter = 300;
     s.npass = 1;
     recorder r;
-    const search_result result = extended_search(s, t.view(), r);
+    const search_result result = run_search(s, t.view(), r);
     EXPECT_EQ(result.end, search_end::target_reached);
     EXPECT_GT(result.best.model.rsquare, s.r2_target);
     check_run(result, r, s, t);
@@ -76,12 +75,12 @@ TEST(ExtendedSearchTest, APassThatStopsImprovingEnds) {
   // Noise no formula follows: the best soon stops improving.
   const table t = testing::make_table(
       1, 60, [](const double* r) { return std::sin(1e4 * r[0]); });
-  search_settings s = small_settings();
+  search_options s = small_settings();
   s.r2_target = 1.0;
   s.max_iter = 100000;
   s.patience = 30;
   recorder r;
-  const search_result result = extended_search(s, t.view(), r);
+  const search_result result = run_search(s, t.view(), r);
   EXPECT_EQ(result.end, search_end::stagnated);
   // Each pass ends within a migration interval of going `patience`
   // generations without improving the best: the pass that found it, and
@@ -110,12 +109,12 @@ TEST(ExtendedSearchTest, EveryRunKeepsItsPromisesOverSeedsAndLaws) {
     const table t = testing::make_table(2, 40, c.f);
     for (int seed = 1; seed <= 12; ++seed) {
       SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
-      search_settings s = small_settings();
+      search_options s = small_settings();
       s.seed = seed;
       s.max_iter = 40;
       s.polish = 30;
       recorder r;
-      const search_result result = extended_search(s, t.view(), r);
+      const search_result result = run_search(s, t.view(), r);
       check_run(result, r, s, t);
     }
   }

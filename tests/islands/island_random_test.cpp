@@ -1,4 +1,4 @@
-#include "islands/island_random.h"
+#include "islands/internal/island_random.h"
 
 #include <gtest/gtest.h>
 

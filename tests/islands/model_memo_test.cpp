@@ -1,12 +1,12 @@
-#include "islands/model_memo.h"
+#include "islands/internal/model_memo.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 
-#include "islands/extended_search.h"
-#include "islands/island.h"
-#include "islands/tuning_sample.h"
+#include "islands/internal/island.h"
+#include "islands/internal/tuning_sample.h"
+#include "islands/search.h"
 #include "kernels/thread_team.h"
 
 namespace gepfit {
@@ -27,7 +27,7 @@ TEST(ModelMemoTest, ItsCapacityGrowsWithThePopulation) {
 }
 
 TEST(ModelMemoTest, AnIslandsMemoIsOfItsPopulationsCapacity) {
-  search_settings s;
+  search_options s;
   s.popsize = 3000;
   multigene_layout layout;
   layout.genes = s.genes;
@@ -40,7 +40,7 @@ TEST(ModelMemoTest, AnIslandsMemoIsOfItsPopulationsCapacity) {
 }
 
 TEST(ExtendedSearchBytesTest, CountsTheRunsThreadsMemosAndTuning) {
-  search_settings s;
+  search_options s;
   const int nvars = 3;
   const int nrows = 100000;
   multigene_layout layout;
@@ -56,10 +56,10 @@ TEST(ExtendedSearchBytesTest, CountsTheRunsThreadsMemosAndTuning) {
                    std::to_string(threads) + " threads");
       s.islands = islands;
       s.threads = threads;
-      search_settings team = s;
+      search_options team = s;
       team.threads = thread_team_size(threads, islands);
-      EXPECT_EQ(extended_search_bytes(s, nvars, nrows),
-                extended_search_bytes(team, nvars, nrows));
+      EXPECT_EQ(search_bytes(s, nvars, nrows),
+                search_bytes(team, nvars, nrows));
     }
   }
   // Every island's memo, and every thread's tuner.
@@ -67,7 +67,7 @@ TEST(ExtendedSearchBytesTest, CountsTheRunsThreadsMemosAndTuning) {
   s.threads = 1;
   for (const int popsize : {20, 200, 20000}) {
     s.popsize = popsize;
-    EXPECT_GE(extended_search_bytes(s, nvars, nrows),
+    EXPECT_GE(search_bytes(s, nvars, nrows),
               s.islands * model_memo::bytes(layout, memo_capacity(popsize)) +
                   constant_tuner::bytes(layout, k_tuning_rows));
   }

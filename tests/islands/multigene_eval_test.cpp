@@ -1,4 +1,4 @@
-#include "islands/multigene_eval.h"
+#include "islands/internal/multigene_eval.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "expr/reading_frame.h"
-#include "islands/island_random.h"
-#include "islands/multigene.h"
+#include "islands/internal/island_random.h"
+#include "islands/internal/multigene.h"
 #include "islands/multigene_layouts.h"
 #include "kernels/linear_combination.h"
 #include "model/linear_model.h"
+#include "reference/multigene_walk.h"
 #include "support/random_genes.h"
 
 namespace gepfit {
@@ -78,7 +79,7 @@ TEST(MultigeneEvaluatorTest, GivesTheTreeWalksValuesBitForBit) {
       std::vector<std::vector<double>> walked;
       for (int i = 0; i < pool.size; ++i) {
         evaluator.score(pool, i, 0.01, coefficients.data());
-        walk_genes(pool, i, data, walked);
+        reference::walk_genes(pool, i, data, walked);
         for (int g = 0; g < l.genes; ++g) {
           SCOPED_TRACE(gene_text(pool, i, g));
           ASSERT_EQ(

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "expr/limits.h"
-#include "islands/multigene.h"
+#include "islands/internal/multigene.h"
 
 namespace gepfit::testing {
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "islands/island_random.h"
-#include "islands/multigene.h"
-#include "islands/multigene_operators.h"
-#include "support/random_genes.h"
+#include "islands/internal/island_random.h"
+#include "islands/internal/multigene.h"
+#include "islands/internal/multigene_operators.h"
 #include "model/linear_model.h"
+#include "support/random_genes.h"
 
 // Each operator of the extended search against its exact result: a twin of
 // the operators' random stream replays their draws, and the test works out

@@ -1,4 +1,4 @@
-#include "islands/multigene_operators.h"
+#include "islands/internal/multigene_operators.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "expr/limits.h"
 #include "expr/reading_frame.h"
-#include "islands/island_random.h"
-#include "islands/multigene.h"
-#include "islands/multigene_eval.h"
+#include "islands/internal/island_random.h"
+#include "islands/internal/multigene.h"
+#include "islands/internal/multigene_eval.h"
 #include "islands/multigene_layouts.h"
 #include "support/random_genes.h"
 

@@ -1,7 +1,7 @@
 // The constant domain: the k-th constant a gene's tree reads takes the
 // number that the k-th entry of its domain names, whatever the entries
 // are, in every place that reads constants.
-#include "islands/multigene.h"
+#include "islands/internal/multigene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
-#include "islands/pareto_front.h"
+#include "islands/internal/pareto_front.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,8 +11,8 @@ namespace gepfit {
 namespace {
 
 // A stand-in model: its intercept names it.
-found_model model(double name, int size, double error) {
-  found_model m;
+scored_model model(double name, int size, double error) {
+  scored_model m;
   m.model.coefficients = {name};
   m.model.rsquare = 1.0 - error;
   m.error = error;
@@ -19,24 +21,24 @@ found_model model(double name, int size, double error) {
 }
 
 // An island's list by size from (name, size, error) triples.
-std::vector<found_model> by_size(const std::vector<found_model>& models,
-                                 std::size_t sizes) {
-  std::vector<found_model> list(sizes);
-  for (const found_model& m : models) list[m.size] = m;
+std::vector<scored_model> by_size(const std::vector<scored_model>& models,
+                                  std::size_t sizes) {
+  std::vector<scored_model> list(sizes);
+  for (const scored_model& m : models) list[m.size] = m;
   return list;
 }
 
-std::vector<double> names(const std::vector<found_model>& front) {
+std::vector<double> names(const std::vector<scored_model>& front) {
   std::vector<double> out;
-  for (const found_model& m : front) out.push_back(m.model.coefficients[0]);
+  for (const scored_model& m : front) out.push_back(m.model.coefficients[0]);
   return out;
 }
 
 TEST(ParetoFrontTest, TheFinalModelStandsForItsSize) {
   const struct Case {
     const char* name;
-    std::vector<found_model> island1, island2;
-    found_model final;
+    std::vector<scored_model> island1, island2;
+    scored_model final;
     std::vector<double> expected;
   } cases[] = {
       {"the final model is the size's most accurate",
@@ -67,9 +69,9 @@ TEST(ParetoFrontTest, TheFinalModelStandsForItsSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<found_model> a = by_size(c.island1, 8);
-    const std::vector<found_model> b = by_size(c.island2, 8);
-    const std::vector<found_model> front = pareto_front({&a, &b}, c.final);
+    const std::vector<scored_model> a = by_size(c.island1, 8);
+    const std::vector<scored_model> b = by_size(c.island2, 8);
+    const std::vector<scored_model> front = pareto_front({&a, &b}, c.final);
     EXPECT_EQ(names(front), c.expected);
   }
 }
@@ -77,14 +79,14 @@ TEST(ParetoFrontTest, TheFinalModelStandsForItsSize) {
 TEST(ParetoFrontTest, KeepsTheFinalModelWhenItHasToDropMembers) {
   // Twenty members, each a little more accurate than the one before; the
   // final model, in the middle, gains least over its neighbour.
-  std::vector<found_model> models;
+  std::vector<scored_model> models;
   double error = 0.5;
   for (int size = 1; size <= 20; ++size) {
     error *= size == 10 ? 0.999 : 0.5;
     models.push_back(model(size, size, error));
   }
-  const std::vector<found_model> list = by_size(models, 21);
-  const std::vector<found_model> front = pareto_front({&list}, models[9]);
+  const std::vector<scored_model> list = by_size(models, 21);
+  const std::vector<scored_model> front = pareto_front({&list}, models[9]);
   ASSERT_EQ(front.size(), k_front_size);
   EXPECT_EQ(front.front().size, 1);
   EXPECT_EQ(front.back().size, 20);
@@ -97,6 +99,34 @@ TEST(ParetoFrontTest, KeepsTheFinalModelWhenItHasToDropMembers) {
     }
   }
   EXPECT_EQ(finals, 1);
+}
+
+}  // namespace
+}  // namespace gepfit
+
+namespace gepfit {
+namespace {
+
+TEST(FrontStepsTest, KeepsWhatBeatsEverySmallerModel) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct Case {
+    const char* name;
+    std::vector<double> errors;  // smallest model first
+    std::vector<std::size_t> steps;
+  } cases[] = {
+      {"none", {}, {}},
+      {"falling", {0.5, 0.2, 0.1}, {0, 1, 2}},
+      {"a tie keeps the smaller", {0.5, 0.5, 0.1}, {0, 2}},
+      {"worse is dropped", {0.1, 0.3, 0.05}, {0, 2}},
+      {"NaN is never a step", {nan, 0.3, nan}, {1}},
+      {"below the rounding floor ties", {1e-30, 1e-31}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(front_steps(c.errors.size(),
+                          [&](std::size_t k) { return c.errors[k]; }),
+              c.steps);
+  }
 }
 
 }  // namespace

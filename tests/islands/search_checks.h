@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "expr/symbol_classes.h"
-#include "islands/extended_search.h"
-#include "islands/multigene_eval.h"
+#include "islands/internal/multigene_eval.h"
+#include "islands/search.h"
 #include "kernels/linear_combination.h"
 #include "model/linear_model.h"
 #include "support/fixtures.h"
@@ -23,18 +23,18 @@ namespace gepfit::testing {
 // Records what the search reports.
 class recorder : public search_reporter {
  public:
-  void improved(const found_model& m) override { improvements.push_back(m); }
+  void improved(const scored_model& m) override { improvements.push_back(m); }
   void progressed(long generation,
                   const std::vector<double>& island_best) override {
     progress.emplace_back(generation, island_best);
   }
 
-  std::vector<found_model> improvements;
+  std::vector<scored_model> improvements;
   std::vector<std::pair<long, std::vector<double>>> progress;
 };
 
 // A found model in full: its every number exactly.
-inline std::string describe(const found_model& m) {
+inline std::string describe(const scored_model& m) {
   std::string text = "generation " + std::to_string(m.generation) + ", size " +
                      std::to_string(m.size) + ", R-square " +
                      exact_text(m.model.rsquare) + ":";
@@ -52,9 +52,9 @@ inline std::string describe(const search_result& result, const recorder& r) {
   std::string text = "end " + std::to_string(static_cast<int>(result.end)) +
                      ", generations " + std::to_string(result.generations) +
                      "\nbest " + describe(result.best) + "\nfront:";
-  for (const found_model& m : result.front) text += "\n  " + describe(m);
+  for (const scored_model& m : result.front) text += "\n  " + describe(m);
   text += "\nimprovements:";
-  for (const found_model& m : r.improvements) text += "\n  " + describe(m);
+  for (const scored_model& m : r.improvements) text += "\n  " + describe(m);
   text += "\nprogress:";
   for (const auto& [generation, bests] : r.progress) {
     text += "\n  " + std::to_string(generation);
@@ -64,14 +64,12 @@ inline std::string describe(const search_result& result, const recorder& r) {
 }
 
 // 1 - R-square as the front ranks models.
-inline double error_of(const found_model& m) {
-  return selection_key(m.error, 0, 0.0);
-}
+inline double error_of(const scored_model& m) { return floored_error(m.error); }
 
 // The error (1 - R-square) of a model evaluated row by row at the
 // expression level.
 inline double error_of_model(const linear_model& model,
-                             const search_settings& s,
+                             const search_options& s,
                              const table& t) {
   const symbol_classes classes =
       model_classes(static_cast<int>(t.columns.size()), s.functions1.c_str(),
@@ -104,12 +102,12 @@ inline long long printed(double rsquare) {
 // and R-square its own.
 inline void check_run(const search_result& result,
                       const recorder& r,
-                      const search_settings& s,
+                      const search_options& s,
                       const table& t) {
   ASSERT_FALSE(r.improvements.empty());
   for (std::size_t k = 1; k < r.improvements.size(); ++k) {
-    const found_model& before = r.improvements[k - 1];
-    const found_model& after = r.improvements[k];
+    const scored_model& before = r.improvements[k - 1];
+    const scored_model& after = r.improvements[k];
     EXPECT_LT(selection_key(after.error, after.size, s.parsimony),
               selection_key(before.error, before.size, s.parsimony))
         << "improvement " << k;
@@ -121,7 +119,7 @@ inline void check_run(const search_result& result,
   }
   EXPECT_EQ(describe(r.improvements.back()), describe(result.best));
   long reached_at = -1;
-  for (const found_model& m : r.improvements) {
+  for (const scored_model& m : r.improvements) {
     if (m.model.rsquare > s.r2_target) {
       reached_at = m.generation;
       break;
@@ -137,16 +135,16 @@ inline void check_run(const search_result& result,
         << "member " << k;
   }
   EXPECT_LE(error_of(result.front.back()), error_of(result.best));
-  for (const found_model& m : result.front) {
+  for (const scored_model& m : result.front) {
     if (m.size == result.best.size) {
       EXPECT_EQ(describe(m), describe(result.best))
           << "front member of size " << m.size;
     }
   }
 
-  std::vector<const found_model*> models{&result.best};
-  for (const found_model& m : result.front) models.push_back(&m);
-  for (const found_model* m : models) {
+  std::vector<const scored_model*> models{&result.best};
+  for (const scored_model& m : result.front) models.push_back(&m);
+  for (const scored_model* m : models) {
     SCOPED_TRACE(describe(*m));
     EXPECT_EQ(model_size(m->model), m->size);
     const double error = error_of_model(m->model, s, t);
@@ -157,8 +155,8 @@ inline void check_run(const search_result& result,
 
 // Small enough to finish in a moment, with migrations, restarts of
 // stagnant islands and a second pass.
-inline search_settings small_settings() {
-  search_settings s;
+inline search_options small_settings() {
+  search_options s;
   s.genes = 3;
   s.head = 4;
   s.islands = 4;

@@ -1,4 +1,4 @@
-#include "islands/tuning_sample.h"
+#include "islands/internal/tuning_sample.h"
 
 #include <gtest/gtest.h>
 

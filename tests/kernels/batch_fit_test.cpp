@@ -14,15 +14,14 @@
 #include <vector>
 
 #include "classic/fitness.h"
+#include "support/bits.h"
 
 namespace gepfit {
 namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-std::uint64_t bits(double a) { return std::bit_cast<std::uint64_t>(a); }
-
-double nan_bits(std::uint64_t b) { return std::bit_cast<double>(b); }
+using testing::bits;
 
 linear_fit gsl_fit(const std::vector<double>& x, const std::vector<double>& y) {
   linear_fit f;
@@ -85,9 +84,9 @@ int count_mismatches(const std::string& name,
 
 // NaNs that differ in payload and sign, quiet and signalling: when two
 // meet in an operation, which one comes out shows the operand order.
-const double k_nan_a = nan_bits(0x7ff8000000000001ull);
-const double k_nan_b = nan_bits(0xfff8000000000abcull);
-const double k_snan = nan_bits(0x7ff0000000000123ull);
+const double k_nan_a = testing::from_bits(0x7ff8000000000001ull);
+const double k_nan_b = testing::from_bits(0xfff8000000000abcull);
+const double k_snan = testing::from_bits(0x7ff0000000000123ull);
 
 TEST(BatchFitTest, HandPickedCasesGiveGslsBits) {
   const double big = std::numeric_limits<double>::max();
@@ -226,7 +225,7 @@ class column_maker {
       case 2: {  // any NaN: quiet or signalling, either sign, any payload
         std::uint64_t b = 0x7ff0000000000000ull | (rng_() >> 12);
         if ((b & 0x000fffffffffffffull) == 0) b |= 1;
-        return nan_bits(b | (rng_() & 0x8000000000000000ull));
+        return testing::from_bits(b | (rng_() & 0x8000000000000000ull));
       }
       case 3:
         return inf;

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "support/bits.h"
 #include "support/random_genes.h"
 
 namespace gepfit {
@@ -39,11 +40,11 @@ std::vector<double> rounding_inputs() {
                                 -inf,
                                 nan,
                                 -nan,
-                                std::bit_cast<double>(0x7ff0000000000001ull),
-                                std::bit_cast<double>(0xfff4000000000abcull)};
+                                testing::from_bits(0x7ff0000000000001ull),
+                                testing::from_bits(0xfff4000000000abcull)};
   std::mt19937_64 rng(42);
   for (int i = 0; i < 4000000; ++i) {
-    inputs.push_back(std::bit_cast<double>(rng()));
+    inputs.push_back(testing::from_bits(rng()));
   }
   for (int i = 0; i < 1000000; ++i) {
     const int scale = static_cast<int>(rng() % 54);

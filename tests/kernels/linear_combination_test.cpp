@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "kernels/linear_fits.h"
+#include "support/bits.h"
 
 namespace gepfit {
 namespace {
@@ -158,7 +160,7 @@ TEST(LinearCombinationTest, NonFiniteValueGivesNan) {
   } cases[] = {
       {"NaN", 0, 3, nan},
       {"NaN with a payload, last row", 1, 19,
-       std::bit_cast<double>(0xfff8000000001234ull)},
+       testing::from_bits(0xfff8000000001234ull)},
       {"infinity, first row", 2, 0, inf},
       {"minus infinity", 1, 7, -inf},
   };
@@ -172,6 +174,53 @@ TEST(LinearCombinationTest, NonFiniteValueGivesNan) {
     const fit got = combine(x, y);
     EXPECT_TRUE(std::isnan(got.rsquare));
     for (double coefficient : got.coefficients) EXPECT_EQ(coefficient, 0.0);
+  }
+}
+
+}  // namespace
+}  // namespace gepfit
+
+namespace gepfit {
+namespace {
+
+// The residuals a fit leaves are the target less the model evaluated as a
+// model is, c[0] then each term left to right, bit for bit, with the
+// pruned columns (coefficient 0) left out; their squares sum to the error.
+TEST(LinearCombinationTest, LeavesTheResidualsOfTheModelAsEvaluated) {
+  std::mt19937_64 rng(4242);
+  for (int trial = 0; trial < 100; ++trial) {
+    const int g = 1 + static_cast<int>(rng() % k_max_combined);
+    const int n = g + 3 + static_cast<int>(rng() % 100);
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const testing::columns x = testing::random_columns(g, n, rng);
+    std::vector<double> c{testing::random_coefficient(rng)};
+    std::vector<int> used;
+    for (int j = 0; j < g; ++j) {
+      const bool use = rng() % 3 != 0;
+      if (use) used.push_back(j);
+      c.push_back(use ? testing::random_coefficient(rng) : 0.0);
+    }
+    const std::vector<double> y = testing::target_of(x, c, used, 1.0, rng);
+    const combination_target target = make_combination_target(y.data(), n);
+    std::vector<const double*> pointers;
+    for (const auto& column : x) pointers.push_back(column.data());
+    combination_scratch scratch(g, n);
+    std::vector<double> got(g + 1);
+    const double error =
+        linear_combination(pointers.data(), g, target, scratch, got.data());
+    ASSERT_TRUE(std::isfinite(error));
+    double sum = 0.0;
+    for (int r = 0; r < n; ++r) {
+      double model = got[0];
+      for (int j = 0; j < g; ++j) {
+        if (got[j + 1] != 0.0) model = model + got[j + 1] * x[j][r];
+      }
+      const double want = y[r] - model;
+      EXPECT_EQ(testing::bits(scratch.residuals()[r]), testing::bits(want))
+          << "row " << r;
+      sum += want * want;
+    }
+    EXPECT_NEAR(error, sum / target.tss, 1e-12 * std::max(1.0, error));
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "expr/karva.h"
 #include "keyfile/key_file.h"
+#include "support/bits.h"
 #include "support/capture.h"
 #include "support/key_bytes.h"
 #include "support/run_binary.h"
@@ -47,12 +48,9 @@ TEST(KeyFileReaderTest, ReadsWhatTheWriterWrites) {
   for (const scaled_gene& got : read.key->records) {
     EXPECT_EQ(got.gene, link->key.gene);
     EXPECT_EQ(got.length, link->key.length);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(got.intercept),
-              std::bit_cast<std::uint64_t>(link->key.intercept));
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(got.slope),
-              std::bit_cast<std::uint64_t>(link->key.slope));
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(got.rsquare),
-              std::bit_cast<std::uint64_t>(link->key.rsquare));
+    EXPECT_EQ(testing::bits(got.intercept), testing::bits(link->key.intercept));
+    EXPECT_EQ(testing::bits(got.slope), testing::bits(link->key.slope));
+    EXPECT_EQ(testing::bits(got.rsquare), testing::bits(link->key.rsquare));
     link = link->next.get();
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "keyfile/key_format.h"
+#include "support/bits.h"
 
 namespace gepfit {
 namespace {
@@ -128,7 +129,7 @@ std::string body_of(const std::string& block) {
   return block.substr(16, block.size() - 20);
 }
 
-std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+using testing::bits;
 
 // The body of the summary's version 1 fields alone.
 std::string classic_body(run_summary s) {

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "support/bits.h"
 #include "support/fixtures.h"
 
 namespace gepfit::testing {
-
-inline std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
 // A symbol alphabet and head length to draw genes from.
 struct test_alphabet {
@@ -60,8 +59,8 @@ inline double wild_value(std::mt19937_64& rng) {
                              -inf,
                              nan,
                              -nan,
-                             std::bit_cast<double>(0x7ff800000000beefull),
-                             std::bit_cast<double>(0xfff8000000001234ull)};
+                             testing::from_bits(0x7ff800000000beefull),
+                             testing::from_bits(0xfff8000000001234ull)};
   const auto pick = rng() % 40;
   return pick < std::size(specials) ? specials[pick] : ordinary;
 }

@@ -1,10 +1,10 @@
-#ifndef GEPFIT_ISLANDS_TUNING_SAMPLE_H_
-#define GEPFIT_ISLANDS_TUNING_SAMPLE_H_
+#ifndef GEPFIT_ISLANDS_INTERNAL_TUNING_SAMPLE_H_
+#define GEPFIT_ISLANDS_INTERNAL_TUNING_SAMPLE_H_
 
 #include <cstdint>
 #include <vector>
 
-#include "islands/island_random.h"
+#include "islands/internal/island_random.h"
 #include "kernels/columns.h"
 #include "kernels/linear_combination.h"
 
@@ -45,4 +45,4 @@ class tuning_sample {
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_ISLANDS_TUNING_SAMPLE_H_
+#endif  // GEPFIT_ISLANDS_INTERNAL_TUNING_SAMPLE_H_

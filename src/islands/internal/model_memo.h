@@ -1,5 +1,5 @@
-#ifndef GEPFIT_ISLANDS_MODEL_MEMO_H_
-#define GEPFIT_ISLANDS_MODEL_MEMO_H_
+#ifndef GEPFIT_ISLANDS_INTERNAL_MODEL_MEMO_H_
+#define GEPFIT_ISLANDS_INTERNAL_MODEL_MEMO_H_
 
 #include <cstddef>
 #include <string>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "expr/symbol_classes.h"
-#include "islands/multigene.h"
-#include "islands/multigene_eval.h"
+#include "islands/internal/multigene.h"
+#include "islands/internal/multigene_eval.h"
 
 namespace gepfit {
 
@@ -52,4 +52,4 @@ class model_memo {
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_ISLANDS_MODEL_MEMO_H_
+#endif  // GEPFIT_ISLANDS_INTERNAL_MODEL_MEMO_H_

@@ -1,13 +1,13 @@
-#ifndef GEPFIT_ISLANDS_CONSTANT_TUNING_H_
-#define GEPFIT_ISLANDS_CONSTANT_TUNING_H_
+#ifndef GEPFIT_ISLANDS_INTERNAL_CONSTANT_TUNING_H_
+#define GEPFIT_ISLANDS_INTERNAL_CONSTANT_TUNING_H_
 
 #include <cstddef>
 #include <memory>
 #include <vector>
 
-#include "islands/multigene.h"
-#include "islands/multigene_eval.h"
-#include "islands/tuning_sample.h"
+#include "islands/internal/multigene.h"
+#include "islands/internal/multigene_eval.h"
+#include "islands/internal/tuning_sample.h"
 
 namespace gepfit {
 
@@ -53,4 +53,4 @@ class constant_tuner {
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_ISLANDS_CONSTANT_TUNING_H_
+#endif  // GEPFIT_ISLANDS_INTERNAL_CONSTANT_TUNING_H_

@@ -1,5 +1,5 @@
-#ifndef GEPFIT_CLI_PASS_VIEW_H_
-#define GEPFIT_CLI_PASS_VIEW_H_
+#ifndef GEPFIT_CLI_COLUMNS_VIEW_H_
+#define GEPFIT_CLI_COLUMNS_VIEW_H_
 
 #include <string>
 #include <vector>
@@ -10,12 +10,12 @@
 
 namespace gepfit {
 
-// What a search reads of the dataset: its columns in place, through a list
+// What either search reads of the dataset: its columns in place, through a list
 // of pointers to them, and the letters that name them. Valid while the
 // dataset is unchanged.
-class pass_view {
+class columns_view {
  public:
-  explicit pass_view(const dataset& data)
+  explicit columns_view(const dataset& data)
       : data_(data), terminals_(make_terminals(data.nvars)) {
     for (const auto& column : data.columns) columns_.push_back(column.data());
   }
@@ -33,4 +33,4 @@ class pass_view {
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_CLI_PASS_VIEW_H_
+#endif  // GEPFIT_CLI_COLUMNS_VIEW_H_

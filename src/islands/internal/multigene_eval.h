@@ -1,10 +1,10 @@
-#ifndef GEPFIT_ISLANDS_MULTIGENE_EVAL_H_
-#define GEPFIT_ISLANDS_MULTIGENE_EVAL_H_
+#ifndef GEPFIT_ISLANDS_INTERNAL_MULTIGENE_EVAL_H_
+#define GEPFIT_ISLANDS_INTERNAL_MULTIGENE_EVAL_H_
 
 #include <vector>
 
 #include "expr/symbol_classes.h"
-#include "islands/multigene.h"
+#include "islands/internal/multigene.h"
 #include "kernels/columns.h"
 #include "kernels/flat_eval.h"
 #include "kernels/flat_program.h"
@@ -24,6 +24,11 @@ struct multigene_score {
   double key = 0.0;
   int size = 0;  // the symbols of the genes with a nonzero coefficient
 };
+
+// An error as selection compares it: at least 1e-28 (below that the
+// difference is rounding), infinite for NaN; the selection key of a model
+// of no size.
+double floored_error(double error);
 
 // The selection key of an error and a size.
 double selection_key(double error, int size, double parsimony);
@@ -75,14 +80,6 @@ class multigene_evaluator {
   std::vector<int> frames_;
 };
 
-// The reference: the genes of chromosome i decoded as model genes and
-// walked row by row with eval_etnode into `outputs` (one column of nrows
-// values per gene). The flat evaluator must give these bits.
-void walk_genes(const genome_pool& pool,
-                int i,
-                const data_columns& data,
-                std::vector<std::vector<double>>& outputs);
-
 // Chromosome i with its coefficients as a model, keeping only the genes
 // with a nonzero coefficient.
 linear_model make_model(const genome_pool& pool,
@@ -95,4 +92,4 @@ symbol_classes layout_classes(const multigene_layout& layout);
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_ISLANDS_MULTIGENE_EVAL_H_
+#endif  // GEPFIT_ISLANDS_INTERNAL_MULTIGENE_EVAL_H_

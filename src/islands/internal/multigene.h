@@ -1,12 +1,12 @@
-#ifndef GEPFIT_ISLANDS_MULTIGENE_H_
-#define GEPFIT_ISLANDS_MULTIGENE_H_
+#ifndef GEPFIT_ISLANDS_INTERNAL_MULTIGENE_H_
+#define GEPFIT_ISLANDS_INTERNAL_MULTIGENE_H_
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "expr/symbol_classes.h"
-#include "islands/island_random.h"
+#include "islands/internal/island_random.h"
 #include "model/linear_model.h"
 
 namespace gepfit {
@@ -94,4 +94,4 @@ constant_gene model_gene(const genome_pool& pool, int i, int g, int frame);
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_ISLANDS_MULTIGENE_H_
+#endif  // GEPFIT_ISLANDS_INTERNAL_MULTIGENE_H_

@@ -1,5 +1,5 @@
-#ifndef GEPFIT_ISLANDS_EXTENDED_SEARCH_H_
-#define GEPFIT_ISLANDS_EXTENDED_SEARCH_H_
+#ifndef GEPFIT_ISLANDS_SEARCH_H_
+#define GEPFIT_ISLANDS_SEARCH_H_
 
 #include <atomic>
 #include <functional>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "expr/limits.h"
-#include "islands/multigene_operators.h"
 #include "kernels/columns.h"
+#include "kernels/linear_combination.h"
 #include "kernels/stop_request.h"
 #include "model/linear_model.h"
 
@@ -18,13 +18,41 @@ namespace gepfit {
 // the constant tuning's sample, apart from every island's.
 constexpr int k_max_islands = 64;
 
-// The settings of the extended search. Every default is the recommended
-// one.
-struct search_settings {
-  int genes = 6;         // per chromosome, 1 to k_max_combined
-  int head = 6;          // symbols of each gene's head
-  int constants = 10;    // numbers per gene; 0 turns constants off
-  int islands = 4;       // 1 to k_max_islands; never tied to the threads
+// The values a whole-number option of the search may take.
+struct option_range {
+  int low;
+  int high;
+  bool holds(long v) const { return v >= low && v <= high; }
+};
+
+inline constexpr option_range k_genes_range{1, k_max_combined};
+inline constexpr option_range k_islands_range{1, k_max_islands};
+inline constexpr option_range k_constants_range{0, 100};
+inline constexpr option_range k_tune_steps_range{0, 1000};
+
+// How often each operator of the search acts: per symbol for the
+// mutations, per chromosome (or pair, for recombination) for the others.
+struct variation_rates {
+  double mutation = 0.0;  // per symbol and domain index; 0: two a chromosome
+  double inversion = 0.1;
+  double is_transposition = 0.1;
+  double ris_transposition = 0.1;
+  double gene_transposition = 0.1;
+  double one_point = 0.3;
+  double two_point = 0.3;
+  double gene_recombination = 0.1;
+  double domain_inversion = 0.1;
+  double domain_transposition = 0.1;
+  double constant_mutation = 0.3;  // one number of the chromosome changes
+};
+
+// The options of the island search. Every default is the recommended one;
+// the ranges above bound the whole-number ones.
+struct search_options {
+  int genes = 6;         // per chromosome, k_genes_range
+  int head = 6;          // symbols of each gene's head, at least 1
+  int constants = 10;    // numbers per gene, k_constants_range; 0: none
+  int islands = 4;       // k_islands_range; never tied to the threads
   int popsize = 200;     // per island
   long max_iter = 2000;  // generations per pass; negative: no limit
   int npass = 1;         // passes: each starts every island afresh
@@ -43,7 +71,8 @@ struct search_settings {
   int patience = 600;
   // At every migration each island tunes the constants of this many of its
   // chromosomes, the front of size against accuracy, by up to tune_steps
-  // Levenberg-Marquardt iterations each; 0 turns the tuning off.
+  // (k_tune_steps_range) Levenberg-Marquardt iterations each; 0 turns the
+  // tuning off.
   int tune_count = 4;
   int tune_steps = 20;
   // Whether an island reuses the score of a model it met before; the
@@ -54,15 +83,22 @@ struct search_settings {
   variation_rates rates;
   // The caller's request to stop: the islands end their epoch early and
   // the search ends as interrupted; hurried, it skips the last tuning.
+  // The search reads no other flag.
   stop_request stop;
   // Called on an island's thread before each of its epochs with the
   // island's index and the epoch's first generation; it may throw, and the
   // search then throws the first island's exception. For tests.
   std::function<void(int island, long generation)> epoch_hook;
+
+  // True when the search can run these options; otherwise false, with the
+  // reason in `why` when it is not null: sizes out of range, or a function
+  // set holding the constant symbol, whose reads the gene's numbers could
+  // not back.
+  bool validate(std::string* why) const;
 };
 
 // A model the search found, with its size.
-struct found_model {
+struct scored_model {
   linear_model model;  // model.rsquare is its R-square
   double error = 0.0;  // 1 - R-square, without rounding near 0
   int size = 0;
@@ -75,7 +111,7 @@ class search_reporter {
  public:
   virtual ~search_reporter() = default;
   // A better model than any before (by selection key).
-  virtual void improved(const found_model& model) = 0;
+  virtual void improved(const scored_model& model) = 0;
   // The islands' best R-squares after `generation`.
   virtual void progressed(long generation,
                           const std::vector<double>& island_best) = 0;
@@ -98,7 +134,7 @@ struct search_result {
   // The generations every island ran, each counted once; after a stop some
   // islands may have run a few more.
   long generations = 0;
-  found_model best;
+  scored_model best;
   // When the model the search kept first beat the R-square target (a
   // smaller or more accurate one may have taken its place since); -1 when
   // none did.
@@ -106,16 +142,14 @@ struct search_result {
   // The models no other beats in both size and 1 - R-square, smallest
   // first: at most ten of them (when there are more, the smallest, the most
   // accurate and those that gain most over the member before them).
-  std::vector<found_model> front;
+  std::vector<scored_model> front;
 };
 
 // The bytes the search holds besides the data: each island's two
 // generations with their scores and remembered models, each thread's
 // working memory, several columns of the data's length, and its constant
 // tuning's, on a sample of at most k_tuning_rows rows.
-double extended_search_bytes(const search_settings& settings,
-                             int nvars,
-                             int nrows);
+double search_bytes(const search_options& settings, int nvars, int nrows);
 
 // Runs the extended search of `data`'s target on its inputs. GSL's error
 // handler must be off (the caller turns it off once), as the constant tuning's
@@ -124,10 +158,10 @@ double extended_search_bytes(const search_settings& settings,
 // settings it cannot run (such as a function set holding the constant
 // symbol with no constants to read) and std::bad_alloc when memory runs
 // out, on whichever thread.
-search_result extended_search(const search_settings& settings,
-                              const data_columns& data,
-                              search_reporter& report);
+search_result run_search(const search_options& settings,
+                         const data_columns& data,
+                         search_reporter& report);
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_ISLANDS_EXTENDED_SEARCH_H_
+#endif  // GEPFIT_ISLANDS_SEARCH_H_

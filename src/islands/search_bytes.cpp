@@ -1,14 +1,14 @@
 #include <algorithm>
 
-#include "islands/constant_tuning.h"
-#include "islands/extended_search.h"
-#include "islands/model_memo.h"
-#include "islands/tuning_sample.h"
+#include "islands/internal/constant_tuning.h"
+#include "islands/internal/model_memo.h"
+#include "islands/internal/tuning_sample.h"
+#include "islands/search.h"
 #include "kernels/thread_team.h"
 
 namespace gepfit {
 
-double extended_search_bytes(const search_settings& s, int nvars, int nrows) {
+double search_bytes(const search_options& s, int nvars, int nrows) {
   multigene_layout layout;
   layout.genes = s.genes;
   layout.head = s.head;

@@ -1,4 +1,4 @@
-#include "islands/extended_search.h"
+#include "islands/search.h"
 
 #include <omp.h>
 
@@ -8,20 +8,21 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
-#include "islands/constant_tuning.h"
-#include "islands/island.h"
-#include "islands/multigene_eval.h"
-#include "islands/pareto_front.h"
-#include "islands/search_settings_check.h"
-#include "islands/tuning_sample.h"
+#include "islands/internal/constant_tuning.h"
+#include "islands/internal/island.h"
+#include "islands/internal/multigene_eval.h"
+#include "islands/internal/pareto_front.h"
+#include "islands/internal/tuning_sample.h"
 #include "kernels/linear_combination.h"
 #include "kernels/thread_team.h"
 
 namespace gepfit {
 namespace {
 
-double key_of(const found_model& m, double parsimony) {
+double key_of(const scored_model& m, double parsimony) {
   return m.model.coefficients.empty()
              ? std::numeric_limits<double>::infinity()
              : selection_key(m.error, m.size, parsimony);
@@ -30,13 +31,13 @@ double key_of(const found_model& m, double parsimony) {
 // Whether `m`, of a smaller key, is also another model to show than `kept`:
 // smaller, or of a higher R-square to the 15 decimals that tell R-squares
 // apart at all near 1. One of the same size and R-square is no news.
-bool shows_better(const found_model& m, const found_model& kept) {
+bool shows_better(const scored_model& m, const scored_model& kept) {
   if (kept.model.coefficients.empty() || m.size < kept.size) return true;
   return std::round(m.model.rsquare * 1e15) >
          std::round(kept.model.rsquare * 1e15);
 }
 
-multigene_layout layout_for(const search_settings& s, int nvars) {
+multigene_layout layout_for(const search_options& s, int nvars) {
   multigene_layout layout;
   layout.genes = s.genes;
   layout.head = s.head;
@@ -64,7 +65,7 @@ struct thread_tools {
 // the best chromosome, which a new pass hands to its first island.
 class search_run {
  public:
-  search_run(const search_settings& s,
+  search_run(const search_options& s,
              const data_columns& data,
              search_reporter& report);
   search_run(const search_run&) = delete;
@@ -100,7 +101,7 @@ class search_run {
   std::vector<double> island_bests() const;
   long mean_generation() const;
 
-  const search_settings& s_;
+  const search_options& s_;
   search_reporter& report_;
   const multigene_layout layout_;
   const std::size_t stride_;  // coefficients per chromosome
@@ -126,7 +127,7 @@ class search_run {
   std::unique_ptr<std::atomic<long>[]> reached_;
 };
 
-search_run::search_run(const search_settings& s,
+search_run::search_run(const search_options& s,
                        const data_columns& data,
                        search_reporter& report)
     : s_(s),
@@ -177,16 +178,16 @@ std::vector<double> search_run::island_bests() const {
 }
 
 void search_run::gather() {
-  std::vector<found_model> found;
+  std::vector<scored_model> found;
   for (island& isle : islands_) {
-    for (found_model& m : isle.take_improvements())
+    for (scored_model& m : isle.take_improvements())
       found.push_back(std::move(m));
   }
   std::stable_sort(found.begin(), found.end(),
-                   [](const found_model& a, const found_model& b) {
+                   [](const scored_model& a, const scored_model& b) {
                      return a.generation < b.generation;
                    });
-  for (found_model& m : found) {
+  for (scored_model& m : found) {
     const double key = key_of(m, s_.parsimony);
     if (!(key < best_key_)) continue;
     // Once a model meets the target, a smaller one that does not is no
@@ -339,7 +340,7 @@ search_result search_run::run() {
                                              : search_end::generation_limit;
   }
   result_.generations = generation_;
-  std::vector<const std::vector<found_model>*> by_size;
+  std::vector<const std::vector<scored_model>*> by_size;
   for (const island& isle : islands_) by_size.push_back(&isle.by_size());
   result_.front = pareto_front(by_size, result_.best);
   return std::move(result_);
@@ -347,10 +348,16 @@ search_result search_run::run() {
 
 }  // namespace
 
-search_result extended_search(const search_settings& s,
-                              const data_columns& data,
-                              search_reporter& report) {
-  check_search_settings(s, data);
+search_result run_search(const search_options& s,
+                         const data_columns& data,
+                         search_reporter& report) {
+  std::string why;
+  if (!s.validate(&why)) {
+    throw std::invalid_argument("extended search: " + why);
+  }
+  if (data.nvars < 1 || data.nrows < 1) {
+    throw std::invalid_argument("extended search: no input or no row");
+  }
   search_run search(s, data, report);
   return search.run();
 }

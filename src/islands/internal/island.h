@@ -1,15 +1,16 @@
-#ifndef GEPFIT_ISLANDS_ISLAND_H_
-#define GEPFIT_ISLANDS_ISLAND_H_
+#ifndef GEPFIT_ISLANDS_INTERNAL_ISLAND_H_
+#define GEPFIT_ISLANDS_INTERNAL_ISLAND_H_
 
 #include <cstdint>
 #include <vector>
 
-#include "islands/constant_tuning.h"
-#include "islands/extended_search.h"
-#include "islands/island_random.h"
-#include "islands/model_memo.h"
-#include "islands/multigene.h"
-#include "islands/multigene_eval.h"
+#include "islands/internal/constant_tuning.h"
+#include "islands/internal/island_random.h"
+#include "islands/internal/model_memo.h"
+#include "islands/internal/multigene.h"
+#include "islands/internal/multigene_eval.h"
+#include "islands/internal/multigene_operators.h"
+#include "islands/search.h"
 
 namespace gepfit {
 
@@ -18,7 +19,7 @@ namespace gepfit {
 // remembers its improvements and, for each size, its most accurate model.
 class island {
  public:
-  island(const search_settings& settings,
+  island(const search_options& settings,
          const multigene_layout& layout,
          const island_random& rng);
 
@@ -56,11 +57,11 @@ class island {
   const double* coefficients(int i) const;
 
   // The improvements found since the last call, oldest first.
-  std::vector<found_model> take_improvements();
+  std::vector<scored_model> take_improvements();
   // For each size, the most accurate model seen (empty models where none).
-  const std::vector<found_model>& by_size() const { return by_size_; }
+  const std::vector<scored_model>& by_size() const { return by_size_; }
 
-  found_model model_of(int i, long generation) const;
+  scored_model model_of(int i, long generation) const;
 
   const model_memo& memo() const { return memo_; }
 
@@ -74,7 +75,7 @@ class island {
   void find_best(long generation);
   int tournament();
 
-  const search_settings& settings_;
+  const search_options& settings_;
   const multigene_layout& layout_;
   island_random rng_;
   genome_pool current_;
@@ -90,10 +91,10 @@ class island {
   int best_ = 0;
   double best_key_ = 0.0;
   long improved_at_ = 0;
-  std::vector<found_model> improvements_;
-  std::vector<found_model> by_size_;
+  std::vector<scored_model> improvements_;
+  std::vector<scored_model> by_size_;
 };
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_ISLANDS_ISLAND_H_
+#endif  // GEPFIT_ISLANDS_INTERNAL_ISLAND_H_

@@ -1,0 +1,41 @@
+#include "cli/run_frame.h"
+
+#include <omp.h>
+
+#include "cli/exit_status.h"
+#include "cli/run_record.h"
+
+namespace gepfit {
+
+run_frame::run_frame(int threads, second_interrupt second, std::FILE* out)
+    : out_(out) {
+  // Before the first line of the run's report, so that whoever waits for
+  // it to signal the run finds the request noted.
+  install_interrupt_handlers(second);
+  std::fprintf(out, "Using %d of the %d processors on this machine.\n", threads,
+               omp_get_num_procs());
+  wall_start_ = omp_get_wtime();
+  cpu_start_ = std::clock();
+}
+
+void run_frame::print_times() const {
+  const double cpu_seconds =
+      static_cast<double>(std::clock() - cpu_start_) / CLOCKS_PER_SEC;
+  std::fprintf(out_, "CPU time %.1f seconds. Wall time %.1f seconds. \n",
+               cpu_seconds, omp_get_wtime() - wall_start_);
+}
+
+bool run_frame::save(const std::string& path,
+                     int initial_nvars,
+                     int npass,
+                     const key_link* first,
+                     const run_summary& summary) const {
+  return save_key_file(path, initial_nvars, npass, first, summary, out_);
+}
+
+int run_frame::exit_status(bool job_done) const {
+  if (const int signal = interrupt_signal(); signal != 0) return 128 + signal;
+  return job_done ? k_exit_success : k_exit_failure;
+}
+
+}  // namespace gepfit

@@ -1,0 +1,47 @@
+#ifndef GEPFIT_CLI_RUN_FRAME_H_
+#define GEPFIT_CLI_RUN_FRAME_H_
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "keyfile/keychain.h"
+#include "keyfile/run_summary.h"
+#include "runtime/interrupt.h"
+
+namespace gepfit {
+
+// What every run of gepfit does around its search, whichever search it
+// is: note Ctrl-C and SIGTERM, say how many processors it uses, time
+// itself, write the key file, and end with 128 + the signal after a
+// graceful stop.
+class run_frame {
+ public:
+  // Installs the interrupt handlers, prints the processors line on `out`
+  // and starts the clocks.
+  run_frame(int threads, second_interrupt second, std::FILE* out);
+
+  // Prints the CPU and wall time since the frame began.
+  void print_times() const;
+
+  // Writes the key file at `path`: the first `npass` records from `first`,
+  // then `summary`; false, said on the frame's output, when it cannot.
+  bool save(const std::string& path,
+            int initial_nvars,
+            int npass,
+            const key_link* first,
+            const run_summary& summary) const;
+
+  // The exit status: 128 + the signal that stopped the run, else success
+  // when the search did its job and failure when it did not.
+  int exit_status(bool job_done) const;
+
+ private:
+  std::FILE* out_;
+  double wall_start_;
+  std::clock_t cpu_start_;
+};
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_CLI_RUN_FRAME_H_
