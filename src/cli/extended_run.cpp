@@ -9,6 +9,7 @@
 
 #include "cli/columns_view.h"
 #include "cli/exit_status.h"
+#include "cli/extended_mapping.h"
 #include "cli/input_name.h"
 #include "cli/run_frame.h"
 #include "cli/run_record.h"
@@ -20,25 +21,6 @@
 
 namespace gepfit {
 namespace {
-
-search_options settings_for_search(const run_settings& s) {
-  search_options x;
-  x.genes = s.genes;
-  x.head = s.head_length;
-  x.constants = s.constants;
-  x.tune_steps = s.tune;
-  x.islands = s.islands;
-  x.popsize = s.popsize;
-  x.max_iter = s.max_iter;
-  x.npass = s.npass;
-  x.r2_target = s.r2_target;
-  x.threads = s.threads;
-  x.seed = s.seed;
-  x.functions1 = s.functions1;
-  x.functions2 = s.functions2;
-  x.stop = {interrupt_stop_flag(), interrupt_hurry_flag()};
-  return x;
-}
 
 // The formula of a model, its inputs named as the extended console names
 // them.
@@ -121,20 +103,6 @@ class extended_console : public search_reporter {
   std::string islands_;  // each island's best at the last report
 };
 
-run_end end_of(search_end end) {
-  switch (end) {
-    case search_end::target_reached:
-      return run_end::target_reached;
-    case search_end::interrupted:
-      return run_end::interrupted;
-    case search_end::stagnated:
-      return run_end::stagnated;
-    case search_end::generation_limit:
-      break;
-  }
-  return run_end::iteration_limit;
-}
-
 void print_outcome(const search_result& r,
                    const search_options& s,
                    const std::vector<std::string>& names,
@@ -179,7 +147,8 @@ void print_outcome(const search_result& r,
 int run_extended(const run_settings& settings,
                  const dataset& data,
                  std::FILE* out) {
-  const search_options search = settings_for_search(settings);
+  const search_options search = search_options_for(
+      settings, {interrupt_stop_flag(), interrupt_hurry_flag()});
   const double data_bytes =
       8.0 * static_cast<double>(data.nvars + 1) * data.nrows;
   if (!memory_suffices(data_bytes +
@@ -220,13 +189,7 @@ int run_extended(const run_settings& settings,
   frame.print_times();
 
   if (settings.has_outfile) {
-    run_summary summary = describe_run(settings, data);
-    summary.end = end_of(result.end);
-    summary.search = extended_search_text(settings);
-    if (!result.best.model.coefficients.empty()) {
-      summary.model_kind = final_model::extended;
-      summary.extended = result.best.model;
-    }
+    const run_summary summary = extended_summary(settings, data, result);
     if (!frame.save(settings.outfile, data.nvars, 0, nullptr, summary)) {
       return k_exit_failure;
     }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,10 @@
 namespace gepfit {
 namespace {
 
-pass_settings settings_for_pass(const run_settings& s) {
+}  // namespace
+
+pass_settings settings_for_pass(const run_settings& s,
+                                const std::atomic<bool>* stop) {
   pass_settings p;
   p.functions1 = s.functions1.c_str();
   p.functions2 = s.functions2.c_str();
@@ -40,9 +44,11 @@ pass_settings settings_for_pass(const run_settings& s) {
   p.r2_target = s.r2_target;
   p.reuse_scores = s.reuse_scores;
   p.scorer = s.scorer;
-  p.stop.stop = interrupt_stop_flag();
+  p.stop.stop = stop;
   return p;
 }
+
+namespace {
 
 // Everything the passes hold at once, the dataset grown by every variable
 // they may append included.
@@ -56,23 +62,21 @@ bool run_fits_in_memory(const run_settings& s, const dataset& data) {
   return memory_suffices(run_memory_bytes(size));
 }
 
-// How the loop of passes ended.
-struct loop_outcome {
-  run_end end = run_end::iteration_limit;
-  int appended = 0;  // passes whose variable was appended
-  bool target_reached = false;
-};
+bool stopped(const std::atomic<bool>* stop) {
+  return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
 
-// The passes themselves: each evolves, is linked into `chain`, and then
-// stops the loop or appends its variable.
+}  // namespace
+
 loop_outcome run_loop(const run_settings& settings,
                       dataset& data,
                       scaled_gene& best,
                       keychain& chain,
                       pass_reporter& report,
+                      const std::atomic<bool>* stop,
                       std::FILE* out) {
   random_stream rng(settings.seed);
-  const pass_settings pass = settings_for_pass(settings);
+  const pass_settings pass = settings_for_pass(settings, stop);
   loop_outcome outcome;
   double best_r2 = 0.0;
   int& pass_no = outcome.appended;
@@ -105,17 +109,15 @@ loop_outcome run_loop(const run_settings& settings,
                  pass_no, terminal_letter(data.nvars - 1), best.slope,
                  best.gene.c_str(), best.intercept);
     ++pass_no;
-    if (interrupt_requested()) {
+    if (stopped(stop)) {
       std::fprintf(out, "Interrupted. Quit at round %d.\n", pass_no - 1);
       break;
     }
   }
-  if (interrupt_requested()) outcome.end = run_end::interrupted;
+  if (stopped(stop)) outcome.end = run_end::interrupted;
   return outcome;
 }
 
-// What the key file keeps of the loop: the pass that beat the target, or
-// else the last appended variable, as the final model.
 run_summary summary_of_loop(const run_settings& settings,
                             const dataset& data,
                             const loop_outcome& outcome,
@@ -130,8 +132,6 @@ run_summary summary_of_loop(const run_settings& settings,
   }
   return summary;
 }
-
-}  // namespace
 
 int run_passes(const run_settings& settings, dataset& data, std::FILE* out) {
   if (settings.npass > 0 && !run_fits_in_memory(settings, data)) {
@@ -153,7 +153,7 @@ int run_passes(const run_settings& settings, dataset& data, std::FILE* out) {
       progress ? static_cast<pass_reporter&>(*progress) : console;
   keychain chain;
   const loop_outcome outcome =
-      run_loop(settings, data, best, chain, report, out);
+      run_loop(settings, data, best, chain, report, interrupt_stop_flag(), out);
   progress.reset();
 
   frame.print_times();

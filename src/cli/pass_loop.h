@@ -1,10 +1,14 @@
 #ifndef GEPFIT_CLI_PASS_LOOP_H_
 #define GEPFIT_CLI_PASS_LOOP_H_
 
+#include <atomic>
 #include <cstdio>
 
+#include "classic/pass.h"
 #include "cli/run_settings.h"
 #include "data/dataset.h"
+#include "keyfile/keychain.h"
+#include "keyfile/run_summary.h"
 
 namespace gepfit {
 
@@ -15,6 +19,37 @@ namespace gepfit {
 // held or the key file cannot be written, 128 + the signal's number when a
 // signal ended the run early.
 int run_passes(const run_settings& settings, dataset& data, std::FILE* out);
+
+// One pass's settings as the command line gives them; `stop` ends a pass
+// after its generation (null: never).
+pass_settings settings_for_pass(const run_settings& settings,
+                                const std::atomic<bool>* stop);
+
+// How the loop of passes ended.
+struct loop_outcome {
+  run_end end = run_end::iteration_limit;
+  int appended = 0;  // passes whose variable was appended
+  bool target_reached = false;
+};
+
+// The passes themselves, without the run around them: each evolves, is
+// linked into `chain`, and then stops the loop or appends its variable to
+// `data`; `best` ends as the last pass's formula. The round lines go to
+// `out`; a set `stop` ends the loop after the pass it ends.
+loop_outcome run_loop(const run_settings& settings,
+                      dataset& data,
+                      scaled_gene& best,
+                      keychain& chain,
+                      pass_reporter& report,
+                      const std::atomic<bool>* stop,
+                      std::FILE* out);
+
+// What the key file keeps of the loop: the pass that beat the target, or
+// else the last appended variable, as the final model.
+run_summary summary_of_loop(const run_settings& settings,
+                            const dataset& data,
+                            const loop_outcome& outcome,
+                            const scaled_gene& best);
 
 }  // namespace gepfit
 

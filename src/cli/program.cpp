@@ -62,13 +62,8 @@ int save_screening(const run_settings& settings,
                    const dataset& data,
                    const single_fit& fit) {
   if (!settings.has_outfile) return k_exit_success;
-  run_summary summary = describe_run(settings, data);
-  summary.end = run_end::screening;
-  summary.model_kind = final_model::screening;
-  summary.model = {fit.intercept, fit.slope, 1, std::string(1, fit.letter),
-                   fit.rsquare};
-  return save_key_file(settings.outfile, data.nvars, 0, nullptr, summary,
-                       stdout)
+  return save_key_file(settings.outfile, data.nvars, 0, nullptr,
+                       screening_summary(settings, data, fit), stdout)
              ? k_exit_success
              : k_exit_failure;
 }

@@ -3,6 +3,7 @@
 #include <gsl/gsl_fit.h>
 #include <gsl/gsl_statistics_double.h>
 
+#include "cli/run_record.h"
 #include "expr/limits.h"
 
 namespace gepfit {
@@ -46,6 +47,17 @@ std::optional<single_fit> screen_variables(const run_settings& s,
   if (best.letter == 0) return std::nullopt;
   report_best(s, best, out);
   return best;
+}
+
+run_summary screening_summary(const run_settings& settings,
+                              const dataset& data,
+                              const single_fit& fit) {
+  run_summary summary = describe_run(settings, data);
+  summary.end = run_end::screening;
+  summary.model_kind = final_model::screening;
+  summary.model = {fit.intercept, fit.slope, 1, std::string(1, fit.letter),
+                   fit.rsquare};
+  return summary;
 }
 
 }  // namespace gepfit

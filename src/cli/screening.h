@@ -6,6 +6,7 @@
 
 #include "cli/run_settings.h"
 #include "data/dataset.h"
+#include "keyfile/run_summary.h"
 
 namespace gepfit {
 
@@ -25,6 +26,12 @@ struct single_fit {
 std::optional<single_fit> screen_variables(const run_settings& settings,
                                            const dataset& data,
                                            std::FILE* out);
+
+// The run summary of a run that screening ended: no record, the input that
+// met the target named as a gene of one symbol.
+run_summary screening_summary(const run_settings& settings,
+                              const dataset& data,
+                              const single_fit& fit);
 
 }  // namespace gepfit
 

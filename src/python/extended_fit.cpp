@@ -1,10 +1,11 @@
 // The extended search as gepfit runs it, without its console.
 #include <stdexcept>
 
-#include "cli/pass_view.h"
+#include "cli/columns_view.h"
+#include "cli/extended_mapping.h"
 #include "cli/run_record.h"
 #include "cli/search_input.h"
-#include "islands/extended_search.h"
+#include "islands/search.h"
 #include "keyfile/key_file.h"
 #include "python/fit_run.h"
 #include "python/text_sink.h"
@@ -12,32 +13,12 @@
 namespace gepfit {
 namespace {
 
-search_settings settings_for_search(const run_settings& s,
-                                    const stop_flags& f) {
-  search_settings x;
-  x.genes = s.genes;
-  x.head = s.head_length;
-  x.constants = s.constants;
-  x.tune_steps = s.tune;
-  x.islands = s.islands;
-  x.popsize = s.popsize;
-  x.max_iter = s.max_iter;
-  x.npass = s.npass;
-  x.r2_target = s.r2_target;
-  x.threads = s.threads;
-  x.seed = s.seed;
-  x.functions1 = s.functions1;
-  x.functions2 = s.functions2;
-  x.stop = {&f.stop, &f.hurry};
-  return x;
-}
-
 std::vector<std::string> input_names(const dataset& data) {
   return {data.names.begin() + 1, data.names.end()};
 }
 
-std::string formula(const found_model& m,
-                    const search_settings& s,
+std::string formula(const scored_model& m,
+                    const search_options& s,
                     const std::vector<std::string>& names) {
   return model_formula(m.model, static_cast<int>(names.size()),
                        s.functions1.c_str(), s.functions2.c_str(),
@@ -47,12 +28,12 @@ std::string formula(const found_model& m,
 // Hands improvements and the islands' state to the feed.
 class feed_reporter : public search_reporter {
  public:
-  feed_reporter(const search_settings& s,
+  feed_reporter(const search_options& s,
                 const std::vector<std::string>& names,
                 progress_feed& feed)
       : s_(s), names_(names), feed_(feed) {}
 
-  void improved(const found_model& m) override {
+  void improved(const scored_model& m) override {
     char head[96];
     std::snprintf(head, sizeof head,
                   "Generation %ld: R-square = %.15f, size %d: ", m.generation,
@@ -68,24 +49,10 @@ class feed_reporter : public search_reporter {
   }
 
  private:
-  const search_settings& s_;
+  const search_options& s_;
   const std::vector<std::string>& names_;
   progress_feed& feed_;
 };
-
-run_end end_of(search_end end) {
-  switch (end) {
-    case search_end::target_reached:
-      return run_end::target_reached;
-    case search_end::interrupted:
-      return run_end::interrupted;
-    case search_end::stagnated:
-      return run_end::stagnated;
-    case search_end::generation_limit:
-      break;
-  }
-  return run_end::iteration_limit;
-}
 
 }  // namespace
 
@@ -99,24 +66,19 @@ fit_result fit_extended(const run_settings& settings,
     if (!text.empty() && text.back() == '\n') text.pop_back();
     throw std::invalid_argument(text);
   }
-  const search_settings search = settings_for_search(settings, flags);
+  const search_options search =
+      search_options_for(settings, {&flags.stop, &flags.hurry});
   const std::vector<std::string> names = input_names(data);
-  const pass_view view(data);
+  const columns_view view(data);
   feed_reporter report(search, names, feed);
-  const search_result found = extended_search(search, view.get(), report);
+  const search_result found = run_search(search, view.get(), report);
 
   fit_result result;
-  run_summary summary = describe_run(settings, data);
-  summary.end = end_of(found.end);
-  summary.search = extended_search_text(settings);
-  if (!found.best.model.coefficients.empty()) {
-    summary.model_kind = final_model::extended;
-    summary.extended = found.best.model;
-    result.has_model = true;
-  }
+  run_summary summary = extended_summary(settings, data, found);
+  result.has_model = !found.best.model.coefficients.empty();
   std::string problem;
   result.key = encode_keyfile(data.nvars, 0, nullptr, &problem, &summary);
-  for (const found_model& m : found.front) {
+  for (const scored_model& m : found.front) {
     result.front.push_back(
         {m.size, m.error, m.model.rsquare, formula(m, search, names)});
   }

@@ -1,0 +1,56 @@
+#include "cli/extended_mapping.h"
+
+#include "cli/run_record.h"
+
+namespace gepfit {
+namespace {
+
+run_end end_of(search_end end) {
+  switch (end) {
+    case search_end::target_reached:
+      return run_end::target_reached;
+    case search_end::interrupted:
+      return run_end::interrupted;
+    case search_end::stagnated:
+      return run_end::stagnated;
+    case search_end::generation_limit:
+      break;
+  }
+  return run_end::iteration_limit;
+}
+
+}  // namespace
+
+search_options search_options_for(const run_settings& s, stop_request stop) {
+  search_options x;
+  x.genes = s.genes;
+  x.head = s.head_length;
+  x.constants = s.constants;
+  x.tune_steps = s.tune;
+  x.islands = s.islands;
+  x.popsize = s.popsize;
+  x.max_iter = s.max_iter;
+  x.npass = s.npass;
+  x.r2_target = s.r2_target;
+  x.threads = s.threads;
+  x.seed = s.seed;
+  x.functions1 = s.functions1;
+  x.functions2 = s.functions2;
+  x.stop = stop;
+  return x;
+}
+
+run_summary extended_summary(const run_settings& settings,
+                             const dataset& data,
+                             const search_result& result) {
+  run_summary summary = describe_run(settings, data);
+  summary.end = end_of(result.end);
+  summary.search = extended_search_text(settings);
+  if (!result.best.model.coefficients.empty()) {
+    summary.model_kind = final_model::extended;
+    summary.extended = result.best.model;
+  }
+  return summary;
+}
+
+}  // namespace gepfit

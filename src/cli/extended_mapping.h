@@ -1,0 +1,25 @@
+#ifndef GEPFIT_CLI_EXTENDED_MAPPING_H_
+#define GEPFIT_CLI_EXTENDED_MAPPING_H_
+
+#include "cli/run_settings.h"
+#include "data/dataset.h"
+#include "islands/search.h"
+#include "keyfile/run_summary.h"
+
+namespace gepfit {
+
+// What a command line asks of the island search, with the caller's way to
+// stop it. The console and the Python binding both start the search here.
+search_options search_options_for(const run_settings& settings,
+                                  stop_request stop);
+
+// The run summary of an island search that ended with `result`: how it
+// ended, its options as the command line gives them and, when it scored
+// one, its model.
+run_summary extended_summary(const run_settings& settings,
+                             const dataset& data,
+                             const search_result& result);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_CLI_EXTENDED_MAPPING_H_
