@@ -1,6 +1,8 @@
 #include "cli/extended_mapping.h"
 
+#include "cli/input_name.h"
 #include "cli/run_record.h"
+#include "model/linear_model.h"
 
 namespace gepfit {
 namespace {
@@ -51,6 +53,20 @@ run_summary extended_summary(const run_settings& settings,
     summary.extended = result.best.model;
   }
   return summary;
+}
+
+std::vector<std::string> search_input_names(const dataset& data) {
+  std::vector<std::string> names;
+  for (int k = 0; k < data.nvars; ++k) names.push_back(input_name(data, k));
+  return names;
+}
+
+std::string model_text(const scored_model& m,
+                       const search_options& s,
+                       const std::vector<std::string>& names) {
+  return model_formula(m.model, static_cast<int>(names.size()),
+                       s.functions1.c_str(), s.functions2.c_str(),
+                       [&](int k) { return names[k]; });
 }
 
 }  // namespace gepfit

@@ -1,6 +1,9 @@
 #ifndef GEPFIT_CLI_EXTENDED_MAPPING_H_
 #define GEPFIT_CLI_EXTENDED_MAPPING_H_
 
+#include <string>
+#include <vector>
+
 #include "cli/run_settings.h"
 #include "data/dataset.h"
 #include "islands/search.h"
@@ -19,6 +22,15 @@ search_options search_options_for(const run_settings& settings,
 run_summary extended_summary(const run_settings& settings,
                              const dataset& data,
                              const search_result& result);
+
+// The names the island search's formulas give the dataset's inputs: the
+// header's, else a to z, then x27 on.
+std::vector<std::string> search_input_names(const dataset& data);
+
+// A model's formula over `names`, every number in full.
+std::string model_text(const scored_model& model,
+                       const search_options& options,
+                       const std::vector<std::string>& names);
 
 }  // namespace gepfit
 

@@ -10,7 +10,6 @@
 #include "cli/columns_view.h"
 #include "cli/exit_status.h"
 #include "cli/extended_mapping.h"
-#include "cli/input_name.h"
 #include "cli/run_frame.h"
 #include "cli/run_record.h"
 #include "cli/terminal_line.h"
@@ -21,16 +20,6 @@
 
 namespace gepfit {
 namespace {
-
-// The formula of a model, its inputs named as the extended console names
-// them.
-std::string formula(const scored_model& m,
-                    const search_options& s,
-                    const std::vector<std::string>& names) {
-  return model_formula(m.model, static_cast<int>(names.size()),
-                       s.functions1.c_str(), s.functions2.c_str(),
-                       [&](int k) { return names[k]; });
-}
 
 // Prints the improvements and, on a terminal, a status line of the
 // generation and the islands' best R-squares that it erases before every
@@ -51,7 +40,7 @@ class extended_console : public search_reporter {
     if (line_) line_->erase();
     std::fprintf(out_, "Generation %ld: R-square = %.15f, size %d: %s\n",
                  m.generation, m.model.rsquare, m.size,
-                 formula(m, s_, names_).c_str());
+                 model_text(m, s_, names_).c_str());
     std::fflush(out_);
   }
 
@@ -134,11 +123,11 @@ void print_outcome(const search_result& r,
   }
   std::fprintf(out, "Final model: R-square = %.15f, size %d\n",
                r.best.model.rsquare, r.best.size);
-  std::fprintf(out, "  %s\n", formula(r.best, s, names).c_str());
+  std::fprintf(out, "  %s\n", model_text(r.best, s, names).c_str());
   std::fprintf(out, "Pareto front (size, 1 - R-square, model):\n");
   for (const scored_model& m : r.front) {
     std::fprintf(out, "  %4d  %.3e  %s\n", m.size, m.error,
-                 formula(m, s, names).c_str());
+                 model_text(m, s, names).c_str());
   }
 }
 
@@ -177,8 +166,7 @@ int run_extended(const run_settings& settings,
   // default handler would abort the program on them.
   gsl_set_error_handler_off();
   const columns_view view(data);
-  std::vector<std::string> names;
-  for (int k = 0; k < data.nvars; ++k) names.push_back(input_name(data, k));
+  const std::vector<std::string> names = search_input_names(data);
   search_result result;
   {
     extended_console console(search, names, settings.verbose, out,

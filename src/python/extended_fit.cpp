@@ -13,18 +13,6 @@
 namespace gepfit {
 namespace {
 
-std::vector<std::string> input_names(const dataset& data) {
-  return {data.names.begin() + 1, data.names.end()};
-}
-
-std::string formula(const scored_model& m,
-                    const search_options& s,
-                    const std::vector<std::string>& names) {
-  return model_formula(m.model, static_cast<int>(names.size()),
-                       s.functions1.c_str(), s.functions2.c_str(),
-                       [&](int k) { return names[k]; });
-}
-
 // Hands improvements and the islands' state to the feed.
 class feed_reporter : public search_reporter {
  public:
@@ -38,7 +26,7 @@ class feed_reporter : public search_reporter {
     std::snprintf(head, sizeof head,
                   "Generation %ld: R-square = %.15f, size %d: ", m.generation,
                   m.model.rsquare, m.size);
-    feed_.add_line(head + formula(m, s_, names_));
+    feed_.add_line(head + model_text(m, s_, names_));
   }
 
   void progressed(long generation,
@@ -68,7 +56,7 @@ fit_result fit_extended(const run_settings& settings,
   }
   const search_options search =
       search_options_for(settings, {&flags.stop, &flags.hurry});
-  const std::vector<std::string> names = input_names(data);
+  const std::vector<std::string> names = search_input_names(data);
   const columns_view view(data);
   feed_reporter report(search, names, feed);
   const search_result found = run_search(search, view.get(), report);
@@ -80,7 +68,7 @@ fit_result fit_extended(const run_settings& settings,
   result.key = encode_keyfile(data.nvars, 0, nullptr, &problem, &summary);
   for (const scored_model& m : found.front) {
     result.front.push_back(
-        {m.size, m.error, m.model.rsquare, formula(m, search, names)});
+        {m.size, m.error, m.model.rsquare, model_text(m, search, names)});
   }
   return result;
 }
