@@ -1,6 +1,7 @@
 #include "gepkey/emit_tree.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "expr/limits.h"
 #include "model/linear_model.h"
@@ -123,6 +124,23 @@ std::string used_helpers(std::span<const function_form> forms,
 std::string double_literal(double value) {
   const std::string text = exact_text(value);
   return text.find_first_of(".e") == std::string::npos ? text + ".0" : text;
+}
+
+std::string number_literal(double value, const special_numbers& language) {
+  if (std::isnan(value)) return language.nan;
+  if (std::isinf(value)) {
+    return (value > 0 ? "" : "-") + std::string(language.infinity);
+  }
+  return exact_text(value);
+}
+
+std::string double_number_literal(double value,
+                                  const special_numbers& language) {
+  if (std::isnan(value)) {
+    return (std::signbit(value) ? "-" : "") + std::string(language.nan);
+  }
+  return std::isinf(value) ? number_literal(value, language)
+                           : double_literal(value);
 }
 
 }  // namespace gepfit

@@ -101,6 +101,20 @@ std::string emit_gene(const etnode* tree, const code_language& language);
 // as a double, the sign of -0.0 kept.
 std::string double_literal(double value);
 
+// How a language writes the values that have no decimal text.
+struct special_numbers {
+  const char* nan;       // a quiet NaN
+  const char* infinity;  // +inf; -inf is "-" followed by it
+};
+
+// A number as `language` reads it: exact_text, or its NaN or infinity.
+std::string number_literal(double value, const special_numbers& language);
+
+// A number that must read as a double (double_literal), the sign of a NaN
+// kept ("-" before its NaN).
+std::string double_number_literal(double value,
+                                  const special_numbers& language);
+
 }  // namespace gepfit
 
 #endif  // GEPFIT_GEPKEY_EMIT_TREE_H_

@@ -49,16 +49,15 @@ constexpr function_form k_forms[] = {
 static_assert(std::size(k_forms) == k_function_count);
 static_assert(forms_follow_symbol_table(k_forms));
 
+constexpr special_numbers k_c_numbers = {"NAN", "INFINITY"};
+
 std::string c_number(double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INFINITY" : "-INFINITY";
-  return exact_text(value);
+  return number_literal(value, k_c_numbers);
 }
 
 // A number of an extended model: always a double, NaN with its sign.
 std::string c_double(double value) {
-  if (std::isnan(value)) return std::signbit(value) ? "-NAN" : "NAN";
-  return std::isinf(value) ? c_number(value) : double_literal(value);
+  return double_number_literal(value, k_c_numbers);
 }
 
 std::string file_comment(const key_model& model,

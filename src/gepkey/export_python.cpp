@@ -79,17 +79,16 @@ constexpr function_form k_forms[] = {
 static_assert(std::size(k_forms) == k_function_count);
 static_assert(forms_follow_symbol_table(k_forms));
 
+constexpr special_numbers k_python_numbers = {"math.nan", "math.inf"};
+
 std::string python_number(double value) {
-  if (std::isnan(value)) return "math.nan";
-  if (std::isinf(value)) return value > 0 ? "math.inf" : "-math.inf";
-  return exact_text(value);
+  return number_literal(value, k_python_numbers);
 }
 
 // A number of an extended model: always a float, so that arithmetic on
 // constants alone rounds as C's, and NaN with its sign.
 std::string python_float(double value) {
-  if (std::isnan(value)) return std::signbit(value) ? "-math.nan" : "math.nan";
-  return std::isinf(value) ? python_number(value) : double_literal(value);
+  return double_number_literal(value, k_python_numbers);
 }
 
 std::string module_docstring(const key_model& model,
