@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -171,12 +172,20 @@ TEST(KeyFileSafetyTest, KeyFolderWeCannotWriteIsRefusedBeforeTheData) {
 // before the first pass began, and no temporary file is left.
 TEST(KeyFileSafetyTest, TimeoutNeverLosesTheKeyFile) {
   const temp_folder dir;
-  const std::string run = std::string(GEPFIT_BIN) + " " +
-                          test_data("run_product.csv") +
-                          " k.key -e1 -i2000000000 -p50 -t2 > /dev/null";
+  const std::string head = std::string(GEPFIT_BIN) + " " +
+                           test_data("run_product.csv") + " k.key -e1 -p50 -t2";
+  const std::string run = head + " -i2000000000 > /dev/null";
+  // The limits start where a run of one generation ends, the handlers long
+  // in place, so that they fall across the search and the key file's
+  // write however slowly this build starts (sanitizers, a loaded machine).
+  const auto before = std::chrono::steady_clock::now();
+  run_command({"/bin/sh", "-c", head + " -i1 > /dev/null"}, "", dir.path());
+  const double startup =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - before)
+          .count();
   int complete = 0;
   for (int i = 0; i < 100; ++i) {
-    const std::string limit = std::to_string(0.002 * (i % 50 + 1));
+    const std::string limit = std::to_string(startup + 0.002 * (i % 50 + 1));
     std::filesystem::remove(dir / "k.key");
     run_command({"/bin/sh", "-c", "timeout " + limit + " " + run}, "",
                 dir.path());
