@@ -1,7 +1,5 @@
 #include "cli/extended_run.h"
 
-#include <gsl/gsl_errno.h>
-
 #include <chrono>
 #include <optional>
 #include <string>
@@ -10,6 +8,7 @@
 #include "cli/columns_view.h"
 #include "cli/exit_status.h"
 #include "cli/extended_mapping.h"
+#include "cli/gsl_error_guard.h"
 #include "cli/run_frame.h"
 #include "cli/run_record.h"
 #include "cli/terminal_line.h"
@@ -162,13 +161,13 @@ int run_extended(const run_settings& settings,
                search.max_iter, search.npass, search.r2_target, search.seed);
   std::fflush(out);
 
-  // The constant tuning's solver reports singular steps by status; GSL's
-  // default handler would abort the program on them.
-  gsl_set_error_handler_off();
   const columns_view view(data);
   const std::vector<std::string> names = search_input_names(data);
   search_result result;
   {
+    // The constant tuning's solver reports singular steps by status; GSL's
+    // default handler would abort the program on them.
+    const gsl_error_guard gsl_errors;
     extended_console console(search, names, settings.verbose, out,
                              settings.progress ? shared_terminal() : nullptr);
     result = run_search(search, view.get(), console);

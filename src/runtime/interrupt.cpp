@@ -76,8 +76,6 @@ void install_interrupt_handlers(second_interrupt second) {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-bool interrupt_requested() { return first_signal != 0; }
-bool interrupt_hurried() { return hurried; }
 const std::atomic<bool>* interrupt_stop_flag() { return &stop_flag; }
 const std::atomic<bool>* interrupt_hurry_flag() { return &hurried; }
 int interrupt_signal() { return first_signal; }

@@ -16,8 +16,8 @@ namespace gepfit {
 //  - with second_interrupt::ends_program (the classic search) it ends the
 //    program at once;
 //  - with second_interrupt::hurries (the extended search) it asks the
-//    search to stop at once, with no polishing or tuning
-//    (interrupt_hurried()), and the best model so far is still saved; a
+//    search to stop at once, with no polishing or tuning (the hurry flag
+//    below), and the best model so far is still saved; a
 //    third ends the program at once.
 // A Ctrl-C that would end the program waits while an interrupt_hold
 // exists.
@@ -27,13 +27,8 @@ enum class second_interrupt { ends_program, hurries };
 void install_interrupt_handlers(
     second_interrupt second = second_interrupt::ends_program);
 
-bool interrupt_requested();
-
-// Whether a second Ctrl-C asked the search to stop at once.
-bool interrupt_hurried();
-
-// The flags the two requests above set, for a search to read: the first
-// signal sets the stop flag, a hurrying second Ctrl-C the hurry flag.
+// The flags a search reads: the first signal sets the stop flag, a
+// hurrying second Ctrl-C the hurry flag.
 const std::atomic<bool>* interrupt_stop_flag();
 const std::atomic<bool>* interrupt_hurry_flag();
 
