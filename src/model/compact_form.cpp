@@ -1,0 +1,190 @@
+#include "model/compact_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "expr/number_text.h"
+#include "expr/symbol_table.h"
+
+namespace gepfit {
+namespace {
+
+value_range factor_range(const factor& f) {
+  const value_range& r = f.base->range;
+  if (f.exponent == 1) return r;
+  const value_range even = range_of(
+      operation::power, r, value_range::exactly(f.exponent - f.exponent % 2));
+  if (f.exponent % 2 == 0 || r.nonnegative()) {
+    return range_of(operation::power, r, value_range::exactly(f.exponent));
+  }
+  return range_of(operation::multiply, even, r);
+}
+
+// Inputs first, by index; then the other atoms by kind and key.
+bool factor_before(const factor& a, const factor& b) {
+  const atom& x = *a.base;
+  const atom& y = *b.base;
+  if (x.kind != y.kind) return x.kind < y.kind;
+  if (x.variable != y.variable) return x.variable < y.variable;
+  return x.key < y.key;
+}
+
+// Orders the factors, merges those of one atom and sets the key and range.
+term make_term(double coefficient, std::vector<factor> factors) {
+  std::stable_sort(factors.begin(), factors.end(), factor_before);
+  term t;
+  t.coefficient = coefficient;
+  for (factor& f : factors) {
+    if (!t.factors.empty() && t.factors.back().base->key == f.base->key) {
+      t.factors.back().exponent += f.exponent;
+    } else {
+      t.factors.push_back(std::move(f));
+    }
+  }
+  t.range = value_range::exactly(1.0);
+  for (const factor& f : t.factors) {
+    if (!t.key.empty()) t.key += '*';
+    t.key += f.base->key;
+    if (f.exponent != 1) t.key += "^" + std::to_string(f.exponent);
+    t.range = range_of(operation::multiply, t.range, factor_range(f));
+  }
+  return t;
+}
+
+bool one_sign(double a, double b) {
+  return (a > 0.0 && b > 0.0) || (a < 0.0 && b < 0.0);
+}
+
+// A form's sole term as an atom of its own: a factor of a product.
+linear_form as_group(const linear_form& form) {
+  return atom_form(atom_kind::group, 0, {form});
+}
+
+}  // namespace
+
+linear_form constant_form(double value) {
+  linear_form form;
+  form.constant = value;
+  return form;
+}
+
+linear_form variable_form(int variable) {
+  auto a = std::make_shared<atom>();
+  a->variable = variable;
+  a->key = "x" + std::to_string(variable);
+  a->range = value_range::any_finite();
+  linear_form form;
+  form.terms.push_back(make_term(1.0, {factor{std::move(a), 1}}));
+  return form;
+}
+
+linear_form atom_form(atom_kind kind,
+                      char symbol,
+                      std::vector<linear_form> operands) {
+  auto a = std::make_shared<atom>();
+  a->kind = kind;
+  a->symbol = symbol;
+  const value_range first = form_range(operands[0]);
+  switch (kind) {
+    case atom_kind::call:
+      a->key = std::string(1, symbol) + "(" + form_key(operands[0]) + ")";
+      a->range = range_of(operation_of(symbol), first, first);
+      break;
+    case atom_kind::power:
+    case atom_kind::quotient: {
+      const bool power = kind == atom_kind::power;
+      a->key = "(" + form_key(operands[0]) + (power ? ")^(" : ")/(") +
+               form_key(operands[1]) + ")";
+      a->range = range_of(power ? operation::power : operation::divide, first,
+                          form_range(operands[1]));
+      break;
+    }
+    case atom_kind::group:
+    case atom_kind::variable:
+      a->key = "[" + form_key(operands[0]) + "]";
+      a->range = first;
+      break;
+  }
+  a->operands = std::move(operands);
+  linear_form form;
+  form.terms.push_back(make_term(1.0, {factor{std::move(a), 1}}));
+  return form;
+}
+
+value_range form_range(const linear_form& form) {
+  value_range r = value_range::exactly(form.constant);
+  for (const term& t : form.terms) {
+    r = range_of(operation::add, r,
+                 range_of(operation::multiply,
+                          value_range::exactly(t.coefficient), t.range));
+  }
+  return r;
+}
+
+std::string form_key(const linear_form& form) {
+  std::vector<std::string> parts;
+  for (const term& t : form.terms) {
+    parts.push_back(exact_text(t.coefficient) + "*" + t.key);
+  }
+  std::sort(parts.begin(), parts.end());
+  std::string key = "{" + exact_text(form.constant);
+  for (const std::string& part : parts) key += ";" + part;
+  return key + "}";
+}
+
+linear_form add(const linear_form& a, const linear_form& b) {
+  linear_form sum = a;
+  sum.constant = ops::add(a.constant, b.constant);
+  for (const term& t : b.terms) {
+    auto like = std::find_if(sum.terms.begin(), sum.terms.end(),
+                             [&](const term& s) { return s.key == t.key; });
+    const bool finite = t.range.finite();
+    if (like == sum.terms.end() ||
+        !(finite || one_sign(like->coefficient, t.coefficient))) {
+      sum.terms.push_back(t);
+      continue;
+    }
+    like->coefficient = ops::add(like->coefficient, t.coefficient);
+    if (like->coefficient == 0.0 && finite) sum.terms.erase(like);
+  }
+  return sum;
+}
+
+linear_form scale(const linear_form& a, double k) {
+  if (k == 1.0) return a;
+  if (std::isnan(k) || a.is_constant()) {
+    return constant_form(ops::multiply(k, a.constant));
+  }
+  if (std::isinf(k) && !a.is_product()) {
+    linear_form group = as_group(a);
+    group.terms[0].coefficient = k;
+    return group;
+  }
+  linear_form scaled;
+  // A product's absent constant is no 0 to multiply by an infinity.
+  scaled.constant = a.constant == 0.0 ? 0.0 : ops::multiply(k, a.constant);
+  for (const term& t : a.terms) {
+    if (k == 0.0 && t.range.finite() && std::isfinite(t.coefficient)) continue;
+    scaled.terms.push_back(t);
+    scaled.terms.back().coefficient = ops::multiply(k, t.coefficient);
+  }
+  return scaled;
+}
+
+linear_form multiply(const linear_form& a, const linear_form& b) {
+  if (a.is_constant()) return scale(b, a.constant);
+  if (b.is_constant()) return scale(a, b.constant);
+  const linear_form x = a.is_product() ? a : as_group(a);
+  const linear_form y = b.is_product() ? b : as_group(b);
+  std::vector<factor> factors = x.terms[0].factors;
+  factors.insert(factors.end(), y.terms[0].factors.begin(),
+                 y.terms[0].factors.end());
+  linear_form product;
+  product.terms.push_back(
+      make_term(ops::multiply(x.terms[0].coefficient, y.terms[0].coefficient),
+                std::move(factors)));
+  return product;
+}
+
+}  // namespace gepfit

@@ -1,0 +1,39 @@
+#ifndef GEPFIT_MODEL_COMPACT_FORMULA_H_
+#define GEPFIT_MODEL_COMPACT_FORMULA_H_
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "model/compact_form.h"
+#include "model/linear_model.h"
+
+namespace gepfit {
+
+// Models of more symbols than this are written exactly as scored: their
+// compact form would cost time and memory that grow with the square of a
+// gene's depth, and no reader takes in such a formula anyway.
+constexpr int k_max_compact_symbols = 4096;
+
+// The model as one compact form: every gene's compact tree times its
+// coefficient, added to the intercept. A gene whose coefficient is 0 is
+// left out, as the fit left it out, even where its value would be
+// infinite or NaN and make the scored sum NaN. Empty when a gene does not
+// decode over `classes`.
+std::optional<linear_form> compact_model(const linear_model& model,
+                                         const symbol_classes& classes);
+
+// The model over `nvars` inputs as a person reads it: the compact form's
+// text (see compact_text), the same function as the model up to rounding.
+// A model that does not decode or is larger than k_max_compact_symbols is
+// written as model_formula writes it. The model itself is untouched: what
+// it predicts and every export stay the scored model's.
+std::string compact_formula(const linear_model& model,
+                            int nvars,
+                            const char* functions1,
+                            const char* functions2,
+                            const std::function<std::string(int)>& name);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_MODEL_COMPACT_FORMULA_H_

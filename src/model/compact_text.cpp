@@ -1,0 +1,117 @@
+#include "model/compact_text.h"
+
+#include <cmath>
+
+#include "expr/number_text.h"
+#include "expr/symbol_table.h"
+
+namespace gepfit {
+namespace {
+
+// exact_text without the sign of a zero, which no operation here tells
+// apart.
+std::string number(double value) {
+  return value == 0.0 ? "0" : exact_text(value);
+}
+
+class text_writer {
+ public:
+  explicit text_writer(const std::function<std::string(int)>& name)
+      : name_(name) {}
+
+  std::string form(const linear_form& f) const {
+    std::string out;
+    for (const term& t : f.terms) {
+      const bool minus = std::signbit(t.coefficient) && t.coefficient != 0.0;
+      if (out.empty()) {
+        out += minus ? "-" : "";
+      } else {
+        out += minus ? " - " : " + ";
+      }
+      out += product(t, std::fabs(t.coefficient));
+    }
+    if (out.empty()) return number(f.constant);
+    if (f.constant != 0.0) {
+      const bool minus = std::signbit(f.constant) && !std::isnan(f.constant);
+      out += minus ? " - " : " + ";
+      out += number(std::fabs(f.constant));
+    }
+    return out;
+  }
+
+ private:
+  // A term without its sign: `magnitude` times its factors.
+  std::string product(const term& t, double magnitude) const {
+    const bool alone = magnitude == 1.0 && t.factors.size() == 1;
+    std::string out = magnitude == 1.0 ? "" : number(magnitude);
+    for (const factor& f : t.factors) {
+      if (!out.empty()) out += '*';
+      out += power_of(f, alone);
+    }
+    return out;
+  }
+
+  // An atom to a whole power: x^2, and x^2*x where x^3 would take |x|.
+  std::string power_of(const factor& f, bool alone) const {
+    const atom& a = *f.base;
+    if (f.exponent == 1) return atom_text(a, alone);
+    const std::string base = atom_text(a, false);
+    // A quotient out of place and a group already stand in parentheses.
+    const bool bare = a.kind != atom_kind::power;
+    const std::string raised = bare ? base : "(" + base + ")";
+    if (f.exponent % 2 == 0 || a.range.nonnegative()) {
+      return raised + "^" + std::to_string(f.exponent);
+    }
+    return raised + "^" + std::to_string(f.exponent - 1) + "*" + base;
+  }
+
+  // `alone`: the atom is the whole of its term, where a quotient needs no
+  // parentheses.
+  std::string atom_text(const atom& a, bool alone) const {
+    switch (a.kind) {
+      case atom_kind::variable:
+        return name_(a.variable);
+      case atom_kind::call:
+        return std::string(one_operand_name(a.symbol)) + "(" +
+               form(a.operands[0]) + ")";
+      case atom_kind::power:
+        return operand(a.operands[0]) + "^" + operand(a.operands[1]);
+      case atom_kind::quotient: {
+        const linear_form& num = a.operands[0];
+        const std::string top = num.terms.size() + (num.constant != 0.0) > 1
+                                    ? "(" + form(num) + ")"
+                                    : form(num);
+        const std::string text = top + "/" + operand(a.operands[1]);
+        return alone ? text : "(" + text + ")";
+      }
+      case atom_kind::group:
+        break;
+    }
+    return "(" + form(a.operands[0]) + ")";
+  }
+
+  // An operand of ^ or the divisor of /: bare when it is an input, a
+  // function's value or a number without a sign, else in parentheses.
+  std::string operand(const linear_form& f) const {
+    if (f.is_constant() && !std::signbit(f.constant)) return number(f.constant);
+    if (f.is_product() && f.terms[0].coefficient == 1.0 &&
+        f.terms[0].factors.size() == 1 && f.terms[0].factors[0].exponent == 1) {
+      const atom_kind kind = f.terms[0].factors[0].base->kind;
+      if (kind == atom_kind::variable || kind == atom_kind::call) {
+        return form(f);
+      }
+    }
+    return "(" + form(f) + ")";
+  }
+
+  const std::function<std::string(int)>& name_;
+};
+
+}  // namespace
+
+std::string compact_text(const linear_form& form,
+                         const std::function<std::string(int)>& name) {
+  return text_writer(name).form(form);
+}
+
+}  // namespace gepfit

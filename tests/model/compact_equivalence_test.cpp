@@ -1,0 +1,231 @@
+// The compact formula is the scored model's function: its text, read back
+// and evaluated, gives what the model gives on random models and rows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "expr/constant_symbol.h"
+#include "expr/eval.h"
+#include "expr/karva.h"
+#include "expr/limits.h"
+#include "expr/symbol_table.h"
+#include "model/compact_formula.h"
+#include "model/linear_model.h"
+#include "support/formula_reader.h"
+#include "support/random_genes.h"
+
+namespace gepfit::testing {
+namespace {
+
+std::string letter(int k) { return std::string(1, terminal_letter(k)); }
+
+// Numbers as the search draws them: small whole ones, halves, and uniform
+// ones, zero and one often, so that identities come up.
+double random_number(std::mt19937_64& rng) {
+  const double picks[] = {0.0, 1.0, -1.0, 2.0, 0.5, -0.0, 3.0, -2.0};
+  const auto pick = rng() % 16;
+  if (pick < std::size(picks)) return picks[pick];
+  return std::uniform_real_distribution<double>(-5, 5)(rng);
+}
+
+// An input: zeros, small whole numbers and halves, where identities such as
+// x/x and log(x)*0 part, and ordinary values. (Inputs of very different
+// magnitudes would lose digits to the order of a sum alone.)
+double random_input(std::mt19937_64& rng) {
+  const double picks[] = {0.0, -0.0, 1.0, -1.0, 0.5, 2.0, -3.0, 4.0};
+  const auto pick = rng() % 24;
+  if (pick < std::size(picks)) return picks[pick];
+  return std::uniform_real_distribution<double>(-4, 4)(rng);
+}
+
+constant_gene random_constant_gene(const test_alphabet& a,
+                                   std::mt19937_64& rng) {
+  const symbol_classes classes = model_classes(
+      static_cast<int>(a.terminals.size()) - 1, a.functions1, a.functions2);
+  for (;;) {
+    const std::string gene = random_gene(a, rng);
+    int used = 0;
+    if (!build_et(gene.data(), static_cast<int>(gene.size()), classes, &used,
+                  nullptr))
+      continue;
+    constant_gene g{gene.substr(0, used), {}};
+    const int n = count_constants(g.symbols.data(), used);
+    for (int i = 0; i < n; ++i) g.constants.push_back(random_number(rng));
+    return g;
+  }
+}
+
+linear_model random_model(const test_alphabet& a, std::mt19937_64& rng) {
+  linear_model model;
+  const int genes = 1 + static_cast<int>(rng() % 4);
+  model.coefficients.push_back(random_number(rng));
+  for (int i = 0; i < genes; ++i) {
+    model.genes.push_back(random_constant_gene(a, rng));
+    model.coefficients.push_back(random_number(rng));
+  }
+  return model;
+}
+
+// The model as scored, less the genes the compact formula leaves out.
+double scored_value(const linear_model& model,
+                    const std::vector<et_ptr>& trees,
+                    const std::string& terminals,
+                    const std::vector<double>& row) {
+  double y = model.coefficients[0];
+  for (std::size_t i = 0; i < trees.size(); ++i) {
+    const double c = model.coefficients[i + 1];
+    if (c != 0.0) {
+      y = y + c * eval_etnode(trees[i].get(), terminals.c_str(), row.data());
+    }
+  }
+  return y;
+}
+
+bool agree(double compact, double scored) {
+  if (std::isnan(compact) || std::isnan(scored)) {
+    return std::isnan(compact) && std::isnan(scored);
+  }
+  if (compact == scored) return true;
+  return std::fabs(compact - scored) <= 1e-9 * (1.0 + std::fabs(scored));
+}
+
+// A gene's value in long double, each function as the evaluator defines
+// it: where it differs from the double walk, rounding decides the value.
+long double wide_value(const etnode* node, const std::vector<double>& row) {
+  if (node == nullptr) return 0.0L;
+  if (node->kind == k_terminal) {
+    return node->symbol == k_constant_symbol
+               ? node->value
+               : row[static_cast<std::size_t>(terminal_index(node->symbol))];
+  }
+  const long double a = wide_value(node->left.get(), row);
+  const long double b = wide_value(node->right.get(), row);
+  switch (operation_of(node->symbol)) {
+    case operation::add:
+      return a + b;
+    case operation::subtract:
+      return a - b;
+    case operation::multiply:
+      return a * b;
+    case operation::divide:
+      if (b != 0.0L) return a / b;
+      return a < 0.0L ? 1.0L : (a > 0.0L ? -1.0L : 0.0L);
+    case operation::power:
+      return std::pow(std::fabs(a), b);
+    case operation::absolute:
+      return std::fabs(a);
+    case operation::cosine:
+      return std::cos(a);
+    case operation::cube_root:
+      return std::cbrt(a);
+    case operation::exponential:
+      return std::exp(a);
+    case operation::logarithm:
+      return std::log(std::fabs(a));
+    case operation::square_root:
+      return std::sqrt(std::fabs(a));
+    case operation::round:
+      return std::round(a);
+    case operation::sine:
+      return std::sin(a);
+    case operation::zero:
+      break;
+  }
+  return 0.0L;
+}
+
+// The scored model in long double agrees with it in double.
+bool precise(const linear_model& model,
+             const std::vector<et_ptr>& trees,
+             const std::string& terminals,
+             const std::vector<double>& row) {
+  long double y = model.coefficients[0];
+  for (std::size_t i = 0; i < trees.size(); ++i) {
+    const double c = model.coefficients[i + 1];
+    if (c != 0.0) y += c * wide_value(trees[i].get(), row);
+  }
+  const double value = scored_value(model, trees, terminals, row);
+  if (std::isnan(value) || std::isnan(static_cast<double>(y))) {
+    return std::isnan(value) == std::isnan(static_cast<double>(y));
+  }
+  if (value == static_cast<double>(y)) return true;
+  return std::fabs(value - y) <= 1e-12L * (1.0L + std::fabs(y));
+}
+
+// Whether the scored model barely moves when every nonzero input moves
+// by a part in 10^9: where it jumps (round at a half, a divisor that is 0
+// in one order of a sum and not in another), the order of the arithmetic
+// alone decides the value, and the compact formula may take the other
+// branch. Zeros stay zeros, so x/x at 0 is still compared.
+bool steady(const linear_model& model,
+            const std::vector<et_ptr>& trees,
+            const std::string& terminals,
+            const std::vector<double>& row,
+            std::mt19937_64& rng) {
+  const double value = scored_value(model, trees, terminals, row);
+  std::uniform_real_distribution<double> nudge(-1e-9, 1e-9);
+  for (int i = 0; i < 4; ++i) {
+    std::vector<double> moved = row;
+    for (double& x : moved) x *= 1.0 + nudge(rng);
+    const double near = scored_value(model, trees, terminals, moved);
+    if (!(std::isnan(near) && std::isnan(value)) && near != value &&
+        !(std::fabs(near - value) <= 1e-6 * (1.0 + std::fabs(value))))
+      return false;
+  }
+  return true;
+}
+
+TEST(CompactEquivalenceTest, TextComputesTheScoredModel) {
+  const test_alphabet alphabets[] = {
+      {"default functions", "ab?", k_default_functions1, k_default_functions2,
+       "", 6},
+      {"arithmetic", "abc?", "AQ", "+-*/", "", 5},
+      {"powers and strangers", "ab?", "ALQE", "*^+-/", "Z", 4},
+  };
+  std::mt19937_64 rng(20240611);
+  long rows = 0, disagreeing = 0, unsteady = 0;
+  for (const test_alphabet& a : alphabets) {
+    SCOPED_TRACE(a.name);
+    const int nvars = static_cast<int>(a.terminals.size()) - 1;
+    const std::string terminals = a.terminals;
+    for (int m = 0; m < 1500; ++m) {
+      const linear_model model = random_model(a, rng);
+      const std::string text =
+          compact_formula(model, nvars, a.functions1, a.functions2, letter);
+      const std::vector<et_ptr> trees = build_model_trees(
+          model, model_classes(nvars, a.functions1, a.functions2));
+      ASSERT_EQ(trees.size(), model.genes.size());
+      formula_reader reader(text);
+      for (int i = 0; i < 20; ++i) {
+        std::vector<double> row;
+        for (int k = 0; k < nvars; ++k) row.push_back(random_input(rng));
+        const std::optional<double> compact = reader.value(row);
+        ASSERT_TRUE(compact.has_value()) << text;
+        const double scored = scored_value(model, trees, terminals, row);
+        ++rows;
+        if (!agree(*compact, scored)) {
+          if (!precise(model, trees, terminals, row) ||
+              !steady(model, trees, terminals, row, rng)) {
+            ++unsteady;
+            continue;
+          }
+          ++disagreeing;
+          ADD_FAILURE() << model_formula(model, nvars, a.functions1,
+                                         a.functions2, letter)
+                        << "\n  compact " << text << "\n  row "
+                        << ::testing::PrintToString(row) << ": " << *compact
+                        << " vs " << scored;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(disagreeing, 0) << "of " << rows;
+  // Rows where the scored model jumps are rare: the comparison holds.
+  EXPECT_LT(unsteady, rows / 200) << unsteady;
+}
+
+}  // namespace
+}  // namespace gepfit::testing
