@@ -81,7 +81,7 @@ class text_writer {
         const std::string top = num.terms.size() + (num.constant != 0.0) > 1
                                     ? "(" + form(num) + ")"
                                     : form(num);
-        const std::string text = top + "/" + operand(a.operands[1]);
+        const std::string text = top + "/" + operand(a.operands[1], true);
         return alone ? text : "(" + text + ")";
       }
       case atom_kind::group:
@@ -90,14 +90,19 @@ class text_writer {
     return "(" + form(a.operands[0]) + ")";
   }
 
-  // An operand of ^ or the divisor of /: bare when it is an input, a
-  // function's value or a number without a sign, else in parentheses.
-  std::string operand(const linear_form& f) const {
+  // An operand of ^ or the divisor of /: bare when it is an input or a
+  // function's value (a divisor also to a power written as one), or a
+  // number without a sign; else in parentheses.
+  std::string operand(const linear_form& f, bool divisor = false) const {
     if (f.is_constant() && !std::signbit(f.constant)) return number(f.constant);
     if (f.is_product() && f.terms[0].coefficient == 1.0 &&
-        f.terms[0].factors.size() == 1 && f.terms[0].factors[0].exponent == 1) {
-      const atom_kind kind = f.terms[0].factors[0].base->kind;
-      if (kind == atom_kind::variable || kind == atom_kind::call) {
+        f.terms[0].factors.size() == 1) {
+      const factor& one = f.terms[0].factors[0];
+      const atom_kind kind = one.base->kind;
+      const bool raised = one.exponent != 1;
+      const bool whole = one.exponent % 2 == 0 || one.base->range.nonnegative();
+      if ((kind == atom_kind::variable || kind == atom_kind::call) &&
+          (!raised || (divisor && whole))) {
         return form(f);
       }
     }
