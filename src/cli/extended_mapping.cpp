@@ -2,6 +2,7 @@
 
 #include "cli/input_name.h"
 #include "cli/run_record.h"
+#include "model/compact_formula.h"
 #include "model/linear_model.h"
 
 namespace gepfit {
@@ -64,6 +65,14 @@ std::vector<std::string> search_input_names(const dataset& data) {
 std::string model_text(const scored_model& m,
                        const search_options& s,
                        const std::vector<std::string>& names) {
+  return compact_formula(m.model, static_cast<int>(names.size()),
+                         s.functions1.c_str(), s.functions2.c_str(),
+                         [&](int k) { return names[k]; });
+}
+
+std::string scored_model_text(const scored_model& m,
+                              const search_options& s,
+                              const std::vector<std::string>& names) {
   return model_formula(m.model, static_cast<int>(names.size()),
                        s.functions1.c_str(), s.functions2.c_str(),
                        [&](int k) { return names[k]; });

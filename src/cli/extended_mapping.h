@@ -27,10 +27,16 @@ run_summary extended_summary(const run_settings& settings,
 // header's, else a to z, then x27 on.
 std::vector<std::string> search_input_names(const dataset& data);
 
-// A model's formula over `names`, every number in full.
+// A model's compact formula over `names`, every number in full: the law
+// as a person reads it.
 std::string model_text(const scored_model& model,
                        const search_options& options,
                        const std::vector<std::string>& names);
+
+// The model's formula exactly as it was scored, gene by gene.
+std::string scored_model_text(const scored_model& model,
+                              const search_options& options,
+                              const std::vector<std::string>& names);
 
 }  // namespace gepfit
 

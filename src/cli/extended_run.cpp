@@ -123,6 +123,8 @@ void print_outcome(const search_result& r,
   std::fprintf(out, "Final model: R-square = %.15f, size %d\n",
                r.best.model.rsquare, r.best.size);
   std::fprintf(out, "  %s\n", model_text(r.best, s, names).c_str());
+  std::fprintf(out, "  as scored: %s\n",
+               scored_model_text(r.best, s, names).c_str());
   std::fprintf(out, "Pareto front (size, 1 - R-square, model):\n");
   for (const scored_model& m : r.front) {
     std::fprintf(out, "  %4d  %.3e  %s\n", m.size, m.error,

@@ -7,6 +7,7 @@
 
 #include "expr/render.h"
 #include "gepkey/messages.h"
+#include "model/compact_formula.h"
 
 namespace gepfit {
 namespace {
@@ -195,21 +196,28 @@ void print_final_model(const key_model& model,
   std::fprintf(out, " + (%s)\n", full_number(key.intercept).c_str());
 }
 
-// The model of an extended search, every constant and coefficient in full.
+// The model of an extended search, every constant and coefficient in full:
+// its compact formula, the law a person reads, then the formula exactly
+// as it was scored, which predict and every export compute.
 void print_extended_model(const key_model& model,
                           const std::vector<std::string>& names,
                           std::FILE* out) {
   const linear_model& extended = *model.extended();
+  const auto name = [&](int k) { return names[k]; };
+  const std::string compact =
+      compact_formula(extended, model.initial_nvars(), model.functions1.c_str(),
+                      model.functions2.c_str(), name);
   const std::string formula =
       model_formula(extended, model.initial_nvars(), model.functions1.c_str(),
-                    model.functions2.c_str(), [&](int k) { return names[k]; });
+                    model.functions2.c_str(), name);
   const int genes = static_cast<int>(extended.genes.size());
+  const std::string target = variable_letter(model.final_variable());
   std::fprintf(out,
                "Final model over the inputs, %d gene%s combined linearly:\n"
-               "%s = %s\t R-square = %.6f\n",
-               genes, plural(genes),
-               variable_letter(model.final_variable()).c_str(), formula.c_str(),
-               extended.rsquare);
+               "%s = %s\t R-square = %.6f\n"
+               "As scored: %s = %s\n",
+               genes, plural(genes), target.c_str(), compact.c_str(),
+               extended.rsquare, target.c_str(), formula.c_str());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "keyfile/run_summary.h"
+#include "support/formula_reader.h"
 #include "support/run_binary.h"
 
 namespace gepfit::testing {
@@ -60,6 +61,20 @@ TEST(ExtendedRunTest, FindsTheLawTheSameWithAnyThreadCount) {
   EXPECT_TRUE(std::regex_search(
       outs[0], std::regex("\nFinal model: R-square = 1\\.0{15}, size 3\n")))
       << outs[0];
+  // The compact law, then the model as scored: the same function.
+  std::smatch final_lines;
+  ASSERT_TRUE(std::regex_search(
+      outs[0], final_lines,
+      std::regex("\nFinal model: [^\n]*\n  ([^\n]*)\n  as scored: ([^\n]*)\n")))
+      << outs[0];
+  formula_reader law(final_lines[1]), as_scored(final_lines[2]);
+  EXPECT_LE(final_lines[1].length(), final_lines[2].length());
+  for (const std::vector<double>& row :
+       {std::vector<double>{0.5, -1.25}, {2.0, 3.0}, {-0.75, 0.0}}) {
+    const std::optional<double> a = law.value(row), b = as_scored.value(row);
+    ASSERT_TRUE(a && b) << final_lines[0];
+    EXPECT_NEAR(*a, *b, 1e-12 * (1 + std::fabs(*b))) << final_lines[0];
+  }
   // The header and no plain record, then the summary.
   ASSERT_GE(keys[0].size(), 8u);
   EXPECT_EQ(keys[0].substr(0, 8), std::string("\2\0\0\0\0\0\0\0", 8));

@@ -38,17 +38,23 @@ std::string line_of(const std::vector<double>& values) {
   return text + "\n";
 }
 
-TEST(ExtendedModelTest, ShowsTheSearchAndTheModelInFull) {
+TEST(ExtendedModelTest, ShowsTheCompactLawThenTheModelAsScored) {
   const temp_folder dir;
   const std::string key = write_extended_key(dir.path(), "extended.key", 3,
                                              sample_extended_model(), k_header);
   write_file(dir / "named.csv", "z,u,v,w\n1,2,3,4\n");
+  // The compact law first: exp(k) and the constant gene folded into the
+  // intercept, the gene of coefficient -0 left out, the division by -0
+  // kept (it gives the negated sign of its dividend); then the model as
+  // scored.
   const std::string formula =
-      "d = 0.1 + (-2.5)*(((-1e-300)*x1)+exp(0.42023920419888583)) + "
+      "d = 2.5e-300*x1 + 1e-17*(log(x2)/0) + 3*x1^(-x3 + 2.5) - "
+      "7.25e-05*sin(3*cbrt(x2)) + 281630872686200352\t R-square = 0.987654\n"
+      "As scored: d = 0.1 + (-2.5)*(((-1e-300)*x1)+exp(0.42023920419888583)) + "
       "1e-17*(log(x2)/(-0)) + 3*(x1^(2.5-x3)) + "
       "(-7.25e-05)*sin((3*cbrt(x2))) + "
       "0.3333333333333333*((926756583*911666163)-58) + "
-      "(-0)*round((x3/7))\t R-square = 0.987654\n";
+      "(-0)*round((x3/7))\n";
   const run_result shown = run_gepkey({"show", key});
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.err, "");
@@ -77,6 +83,26 @@ TEST(ExtendedModelTest, ShowsTheSearchAndTheModelInFull) {
     EXPECT_EQ(named.status, 0) << named.err;
     EXPECT_TRUE(named.out.ends_with("\n" + renamed)) << named.out;
   }
+}
+
+TEST(ExtendedModelTest, ShowsTheLawBehindIdentities) {
+  // 7 + 2.5*((a*1)+0) + 4*(a-a): the law is y = 2.5*a + 7.
+  const temp_folder dir;
+  const linear_model model{
+      {{"+*?a?", {0.0, 1.0}}, {"-aa", {}}}, {7.0, 2.5, 4.0}, 0.5};
+  const std::string key =
+      write_extended_key(dir.path(), "law.key", 1, model, {"y", "a"});
+  const run_result shown = run_gepkey({"show", key});
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_TRUE(shown.out.ends_with(
+      "Final model over the inputs, 2 genes combined linearly:\n"
+      "b = 2.5*a + 7\t R-square = 0.500000\n"
+      "As scored: b = 7 + 2.5*((a*1)+0) + 4*(a-a)\n"))
+      << shown.out;
+  // What predict computes is the model as scored, whose law that is.
+  write_file(dir / "rows.csv", "y,a\n0,-2\n0,0\n0,3.5\n");
+  EXPECT_EQ(run_gepkey({"predict", key, dir / "rows.csv"}).out,
+            "2\n7\n15.75\n");
 }
 
 // Rows of three inputs over which the model is finite.
