@@ -89,16 +89,21 @@ def _gepkey(key, command, *args):
     return out.replace(path, "model.key")
 
 
-def _final_formula(key):
+def _final_formulas(key):
     """The final model over the inputs as `gepkey show` writes it, every
-    number in full: the text after 'name = '."""
+    number in full: the text after 'name = ', and that of the model as
+    scored (the same for a classic search, whose show has one line)."""
     lines = _gepkey(key, "show").splitlines()
     for i, line in enumerate(lines):
         if line.startswith("Final model over the inputs"):
             if "too large" in line:
-                return line
+                return line, line
             formula = lines[i + 1].split(" = ", 1)[1]
-            return formula.split("\t R-square", 1)[0]
+            formula = formula.split("\t R-square", 1)[0]
+            scored = formula
+            if i + 2 < len(lines) and lines[i + 2].startswith("As scored: "):
+                scored = lines[i + 2].split(" = ", 1)[1]
+            return formula, scored
     raise ValueError("the key file holds no model")
 
 
@@ -124,7 +129,9 @@ class Regressor(RegressorMixin, BaseEstimator):
     also the search's progress once a second.
 
     After fit: model_ (the final formula over the feature names, every
-    number in full), pareto_front_ (size, error = 1 - R-square, R-square
+    number in full; for the extended search its compact law, constants
+    folded and like terms combined), scored_model_ (the formula exactly
+    as scored, which predict computes), pareto_front_ (size, error = 1 - R-square, R-square
     and formula of each model no other beats in both; a pandas DataFrame
     where pandas is installed), rsquare_, and interrupted_.
 
@@ -227,7 +234,7 @@ class Regressor(RegressorMixin, BaseEstimator):
         """Takes the model from the key file's bytes."""
         info = _gepfit.key_info(key)
         self._key = key
-        self.model_ = _final_formula(key)
+        self.model_, self.scored_model_ = _final_formulas(key)
         self.rsquare_ = info["rsquare"]
         if not front:  # the classic search: its final model alone
             front = [(info["size"], 1.0 - info["rsquare"], info["rsquare"], self.model_)]
@@ -235,17 +242,18 @@ class Regressor(RegressorMixin, BaseEstimator):
             [dict(zip(("size", "error", "rsquare", "formula"), f)) for f in front]
         )
 
-    # The model travels as the key file's bytes; model_ is read back from
-    # them.
+    # The model travels as the key file's bytes; model_ and scored_model_
+    # are read back from them.
     def __getstate__(self):
         state = dict(super().__getstate__())  # a copy: not our own __dict__
         state.pop("model_", None)
+        state.pop("scored_model_", None)
         return state
 
     def __setstate__(self, state):
         super().__setstate__(state)
         if "_key" in state:
-            self.model_ = _final_formula(self._key)
+            self.model_, self.scored_model_ = _final_formulas(self._key)
 
     def _more_tags(self):
         return {"requires_y": True}

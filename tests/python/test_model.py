@@ -115,12 +115,32 @@ def test_a_key_file_of_the_program_loads(law, programs, tmp_path):
     assert resaved.read_bytes() == key.read_bytes()
 
 
+def test_the_law_is_compact_and_computes_the_model(law):
+    X, y = law
+    model = gepfit.Regressor(seed=1, threads=1).fit(X, y)
+    # The compact law first, the model as scored kept beside it.
+    assert model.model_ != model.scored_model_
+    assert len(model.model_) <= len(model.scored_model_)
+    final = model.pareto_front_[model.pareto_front_["rsquare"] == model.rsquare_]
+    assert model.model_ in list(final["formula"])
+    # The law's text, read by Python with gepfit's functions, is what
+    # predict computes.
+    assert "^" not in model.model_ and "/" not in model.model_
+    space = {"sin": np.sin, "cos": np.cos, "exp": np.exp, "abs": np.abs,
+             "sqrt": lambda v: np.sqrt(np.abs(v)), "log": lambda v: np.log(np.abs(v)),
+             "cbrt": np.cbrt, "round": np.round}
+    space.update({f"x{k}": X[:, k] for k in range(X.shape[1])})
+    law_values = eval(model.model_, space)
+    assert np.allclose(law_values, model.predict(X), rtol=1e-12, atol=1e-12)
+
+
 @pytest.mark.parametrize("search", ["extended", "classic"])
 def test_pickle_round_trip(law, search):
     X, y = law
     model = gepfit.Regressor(search=search, seed=2, threads=1, generations=40).fit(X, y)
     copy = pickle.loads(pickle.dumps(model))
     assert copy.model_ == model.model_
+    assert copy.scored_model_ == model.scored_model_
     assert copy.get_params() == model.get_params()
     assert np.array_equal(copy.predict(X), model.predict(X))
     assert model.model_  # pickling leaves the original whole
