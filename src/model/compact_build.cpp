@@ -28,6 +28,7 @@ bool is_abs_call(const atom* a) {
 // A form with the same absolute value, where the caller takes only that
 // (sqrt, log, the base of a power): |k*|u|| is |k*u|.
 linear_form unsigned_form(const linear_form& arg) {
+  if (arg.is_constant()) return constant_form(std::fabs(arg.constant));
   if (!arg.is_product()) return arg;
   const double k = std::fabs(arg.terms[0].coefficient);
   if (const atom* a = sole_atom(arg); is_abs_call(a)) {

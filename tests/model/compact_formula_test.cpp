@@ -49,6 +49,7 @@ TEST(CompactFormulaTest, FoldsAndIdentities) {
       {"pow(|x|, 0.5) is sqrt", gene("^a?", {0.5}), "sqrt(a)"},
       {"pow(|x|, 0) is 1", gene("^L?a", {0.0}), "1"},
       {"negative exponent", gene("^a?", {-1.0}), "a^(-1)"},
+      {"a base's sign", gene("^?a", {-3.5}), "3.5^a"},
       {"x*x", gene("*aa"), "a^2"},
       {"x*x*x is no |x|^3", gene("*a*aa"), "a^2*a"},
       {"exp(x)^3 of a positive base", gene("*E*aEEaa"), "exp(a)^3"},
