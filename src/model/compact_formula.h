@@ -10,10 +10,11 @@
 
 namespace gepfit {
 
-// Models of more symbols than this are written exactly as scored: their
-// compact form would cost time and memory that grow with the square of a
-// gene's depth, and no reader takes in such a formula anyway.
-constexpr int k_max_compact_symbols = 4096;
+// Models of more symbols than this are written exactly as scored: the
+// compact form's keys cost time that grows with the square of a gene's
+// depth (0.13 s for a chain of 1000 functions, 1.5 s for 4000), and no
+// reader takes in such a formula anyway.
+constexpr int k_max_compact_symbols = 1000;
 
 // The model as one compact form: every gene's compact tree times its
 // coefficient, added to the intercept. A gene whose coefficient is 0 is
