@@ -66,8 +66,8 @@ TEST(RunSummaryTest, DamagedBlockIsNamedNeverMisread) {
       {"empty", "", "it does not begin with the tag of a run summary"},
       {"other tag", "x" + good.substr(1),
        "it does not begin with the tag of a run summary"},
-      {"later version", good.substr(0, 8) + '\x03' + good.substr(9),
-       "its version 3 is not one of the versions 1 and 2 this program reads"},
+      {"later version", good.substr(0, 8) + '\x04' + good.substr(9),
+       "its version 4 is not one of the versions 1 to 3 this program reads"},
       {"cut", good.substr(0, good.size() - 1),
        "it announces " + std::to_string(good.size() - 20) +
            " bytes of content but holds " + std::to_string(good.size() - 21)},
