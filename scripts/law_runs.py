@@ -18,9 +18,10 @@ def has_time_option(gepfit):
 
 
 def run_gepfit(gepfit, arguments, seconds, own_limit, log_path):
-    """Runs gepfit, stopped by SIGINT after `seconds` unless it limits its
-    own time (then the signal is only a safety net). gepfit keeps its best
-    model on SIGINT. Returns (exit status, wall seconds)."""
+    """Runs gepfit with --time=`seconds` when it has the option (then SIGINT
+    only stops a run that overruns it by GRACE_SECONDS), else stopped by
+    SIGINT after `seconds`; gepfit keeps its best model either way.
+    Returns (exit status, wall seconds of the whole process)."""
     if own_limit:
         arguments = arguments + [f"--time={seconds:g}"]
     start = time.monotonic()

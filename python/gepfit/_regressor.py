@@ -120,7 +120,7 @@ class Regressor(RegressorMixin, BaseEstimator):
 
     Every parameter left at None takes gepfit's default for the chosen
     search, as its command line does: population (-p, per island for the
-    extended search), generations (-i, per pass), genes (--genes),
+    extended search), generations (-i, of the whole run), genes (--genes),
     islands (--islands), head_length (-h), constants (--constants, per
     gene), functions1 and functions2 (-o and -O, the function symbols),
     target (-e, the R-square target), seed (-s), threads (-t), passes (-b)

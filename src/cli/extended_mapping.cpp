@@ -1,5 +1,9 @@
 #include "cli/extended_mapping.h"
 
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+
 #include "cli/input_name.h"
 #include "cli/run_record.h"
 #include "model/compact_formula.h"
@@ -16,6 +20,8 @@ run_end end_of(search_end end) {
       return run_end::interrupted;
     case search_end::stagnated:
       return run_end::stagnated;
+    case search_end::time_limit:
+      return run_end::time_limit;
     case search_end::generation_limit:
       break;
   }
@@ -34,6 +40,9 @@ search_options search_options_for(const run_settings& s, stop_request stop) {
   x.popsize = s.popsize;
   x.max_iter = s.max_iter;
   x.npass = s.npass;
+  // Whole nanoseconds: at most a year's, as the scanner allows.
+  x.time_limit = std::chrono::nanoseconds(
+      static_cast<std::int64_t>(std::ceil(s.time_limit * 1e9)));
   x.r2_target = s.r2_target;
   x.threads = s.threads;
   x.seed = s.seed;

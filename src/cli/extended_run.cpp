@@ -70,11 +70,14 @@ class extended_console : public search_reporter {
 
  private:
   void draw(long generation, terminal_line::clock::time_point now) {
-    // Out of the generations every pass may run.
+    // Out of the generations of the run, when they are limited.
+    char limit[32] = "";
+    if (s_.max_iter >= 0)
+      std::snprintf(limit, sizeof limit, "/%ld", s_.max_iter);
     char head[128];
     std::snprintf(head, sizeof head,
-                  "generation %ld/%ld  best R-square %.6f  islands", generation,
-                  s_.max_iter * s_.npass, best_);
+                  "generation %ld%s  best R-square %.6f  islands", generation,
+                  limit, best_);
     char tail[32];
     std::snprintf(tail, sizeof tail, "  %.1f s",
                   std::chrono::duration<double>(now - start_).count());
@@ -109,6 +112,10 @@ void print_outcome(const search_result& r,
                    "generation %ld.\n",
                    r.best.generation, r.generations);
       break;
+    case search_end::time_limit:
+      std::fprintf(out, "Time limit reached after %ld generations.\n",
+                   r.generations);
+      break;
     case search_end::generation_limit:
       std::fprintf(out,
                    "Cannot meet the R-square target of %.5f in %ld "
@@ -125,11 +132,31 @@ void print_outcome(const search_result& r,
   std::fprintf(out, "  %s\n", model_text(r.best, s, names).c_str());
   std::fprintf(out, "  as scored: %s\n",
                scored_model_text(r.best, s, names).c_str());
-  std::fprintf(out, "Pareto front (size, 1 - R-square, model):\n");
-  for (const scored_model& m : r.front) {
-    std::fprintf(out, "  %4d  %.3e  %s\n", m.size, m.error,
-                 model_text(m, s, names).c_str());
+  if (r.best.size != r.last_improvement.size) {
+    std::fprintf(out,
+                 "  (of the Pareto front by the Bayesian information "
+                 "criterion, over the last improvement of size %d)\n",
+                 r.last_improvement.size);
   }
+  std::fprintf(out, "Pareto front (size, 1 - R-square, model; * final):\n");
+  for (const scored_model& m : r.front) {
+    std::fprintf(out, "%c %4d  %.3e  %s\n", m.size == r.best.size ? '*' : ' ',
+                 m.size, m.error, model_text(m, s, names).c_str());
+  }
+}
+
+// The limits of the run: generations, passes and time.
+void print_limits(const search_options& s, std::FILE* out) {
+  const auto limit = [](long value) {
+    return value > 0 ? std::to_string(value) : std::string("no limit");
+  };
+  std::fprintf(out, "Max generations = %s, passes = %s, ",
+               limit(s.max_iter).c_str(), limit(s.npass).c_str());
+  if (s.time_limit.count() > 0) {
+    std::fprintf(out, "time limit = %g s, ",
+                 std::chrono::duration<double>(s.time_limit).count());
+  }
+  std::fprintf(out, "R-square target = %.5f, seed = %d\n", s.r2_target, s.seed);
 }
 
 }  // namespace
@@ -157,10 +184,7 @@ int run_extended(const run_settings& settings,
                search.constants);
   std::fprintf(out, "1-operand functions: %s, 2-operand functions: %s\n",
                search.functions1.c_str(), search.functions2.c_str());
-  std::fprintf(out,
-               "Max generations = %ld, passes = %d, R-square target = %.5f, "
-               "seed = %d\n",
-               search.max_iter, search.npass, search.r2_target, search.seed);
+  print_limits(search, out);
   std::fflush(out);
 
   const columns_view view(data);

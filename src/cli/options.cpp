@@ -165,6 +165,18 @@ bool read_count(const std::string& text, int low, int high, int& value) {
   return true;
 }
 
+// Seconds of a time limit: a finite number above 0, and no more than a
+// year, so that the deadline stays far within the clock's range.
+bool read_seconds(const std::string& text, double& value) {
+  char* end = nullptr;
+  const double read = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(read > 0) || !(read <= 3.2e7)) {
+    return false;
+  }
+  value = read;
+  return true;
+}
+
 // A long option: --name, or --name=value / --name value when it takes one
 // (then `next` is the argument after it, or null, and `used_next` says
 // whether the value came from it). An unknown name is an unknown option
@@ -214,6 +226,10 @@ scan_outcome scan_long(const char* arg,
     } else if (*value == "extended") {
       s.extended = true;
     } else {
+      return bad_value();
+    }
+  } else if (name == "time") {
+    if (!take_value() || !read_seconds(*value, s.time_limit)) {
       return bad_value();
     }
   } else {
@@ -309,6 +325,10 @@ bool check_settings(run_settings& s, std::FILE* err) {
         err);
     return false;
   }
+  if (s.time_limit > 0 && !s.extended) {
+    std::fputs("--time needs --search=extended.\n", err);
+    return false;
+  }
   if (s.threads < 1) s.threads = omp_get_max_threads();
   return true;
 }
@@ -316,11 +336,12 @@ bool check_settings(run_settings& s, std::FILE* err) {
 bool check_extended_settings(const run_settings& s,
                              std::FILE* out,
                              std::FILE* err) {
-  if (s.max_iter < 1) {
+  // Not given, they hold the search's own "no limit".
+  if (option_given(s, 'i') && s.max_iter < 1) {
     std::fputs("-i error: Maximum iterations must be greater than 0.\n", err);
     return false;
   }
-  if (s.npass < 1) {
+  if (option_given(s, 'b') && s.npass < 1) {
     std::fputs("-b error: Number of GEP passes must be greater than 0.\n", err);
     return false;
   }

@@ -45,6 +45,7 @@ struct run_settings {
   int islands = k_islands_option.fallback();      // --islands
   int constants = k_constants_option.fallback();  // --constants, per gene
   int tune = k_tune_option.fallback();  // --tune, Levenberg-Marquardt steps
+  double time_limit = 0;                // --time, in seconds; 0 for none
   // The letters of the short options the command line gave, so that a
   // search can put its own defaults in place of the others.
   std::string given;
@@ -66,8 +67,12 @@ inline constexpr count_field k_count_fields[] = {
     {k_tune_option, &run_settings::tune},
 };
 
+// Whether the command line gave the short option `letter`.
+bool option_given(const run_settings& settings, char letter);
+
 // The extended search's defaults (search_options's) for the short
-// options the command line did not give.
+// options the command line did not give; with a time limit, no generation
+// limit unless -i gives one.
 void apply_extended_defaults(run_settings& settings);
 
 // The options that chose the extended search and its settings, as the key

@@ -104,10 +104,13 @@ void print_long_options(std::FILE* out) {
                "               multigene chromosomes with numeric constants, "
                "combined by\n"
                "               least squares. Its defaults: -p%d per island, "
-               "-i%ld generations,\n"
-               "               -h%d, -e%g, -b%d; -c, -m, -x and -X do not "
-               "apply\n",
-               x.popsize, x.max_iter, x.head, x.r2_target, x.npass);
+               "-i%ld generations\n"
+               "               of the whole run, -h%d, -e%g; -b passes at "
+               "most (no limit: a\n"
+               "               pass that stagnates gives way to a new one); "
+               "-c, -m, -x and -X\n"
+               "               do not apply\n",
+               x.popsize, x.max_iter, x.head, x.r2_target);
   for (const count_field& c : k_count_fields) {
     const count_option& o = c.option;
     // The descriptions start in column 16.
@@ -115,6 +118,14 @@ void print_long_options(std::FILE* out) {
     std::fprintf(out, "--%s=N%*s%s, %d to %d [%d]%s (extended)\n", o.name, pad,
                  "", o.about, o.range.low, o.range.high, o.fallback(), o.after);
   }
+  std::fprintf(out,
+               "--time=S       Extended search: end after S seconds (above 0) "
+               "with the best\n"
+               "               model, and no generation limit unless -i "
+               "gives one. Without\n"
+               "               it (the default) there is no time limit and "
+               "one seed gives one\n"
+               "               result\n");
   std::fprintf(out, "--help         Print this help and exit\n");
   std::fprintf(out, "--version      Print the version and exit\n");
 }

@@ -133,6 +133,8 @@ const char* end_text(run_end end) {
       return "one input alone met the R-square target";
     case run_end::stagnated:
       return "the search stopped: no better model for many generations";
+    case run_end::time_limit:
+      return "the search used the time it was given";
   }
   return "";
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "islands/internal/constant_tuning.h"
+#include "islands/internal/final_choice.h"
 #include "islands/internal/island.h"
 #include "islands/internal/multigene_eval.h"
 #include "islands/internal/pareto_front.h"
@@ -74,7 +76,7 @@ class search_run {
   search_result run();
 
  private:
-  enum class pass_end { limit, stagnated, target, interrupted };
+  enum class pass_end { limit, stagnated, target, interrupted, time_limit };
 
   pass_end run_pass(int pass);
   // Restarts the islands marked in `restart` (the first of a later pass
@@ -98,6 +100,7 @@ class search_run {
   void migrate();
   bool reached() const;
   bool stop_requested() const;
+  bool out_of_time() const;
   std::vector<double> island_bests() const;
   long mean_generation() const;
 
@@ -108,6 +111,8 @@ class search_run {
   const combination_target target_;
   const tuning_sample sample_;
   const int team_;
+  const int rows_;
+  const std::chrono::steady_clock::time_point deadline_;
   std::vector<std::unique_ptr<thread_tools>> tools_;
   std::vector<island> islands_;
   search_result result_;
@@ -137,6 +142,8 @@ search_run::search_run(const search_options& s,
       target_(make_combination_target(data.target, data.nrows)),
       sample_(data, island_random::for_island(s.seed, k_max_islands)),
       team_(thread_team_size(s.threads, s.islands)),
+      rows_(data.nrows),
+      deadline_(std::chrono::steady_clock::now() + s.time_limit),
       champion_(layout_, 1),
       champion_coefficients_(stride_),
       migrants_(layout_, s.islands),
@@ -168,6 +175,11 @@ long search_run::mean_generation() const {
 }
 
 bool search_run::stop_requested() const { return s_.stop.stopped(); }
+
+bool search_run::out_of_time() const {
+  return s_.time_limit.count() > 0 &&
+         std::chrono::steady_clock::now() >= deadline_;
+}
 
 std::vector<double> search_run::island_bests() const {
   std::vector<double> bests;
@@ -248,7 +260,7 @@ long search_run::evolve_island(int k,
                  migrant_coefficients_.data() + from * stride_);
   }
   long ran = 0;
-  while (ran < epoch && !stop_requested() &&
+  while (ran < epoch && !stop_requested() && !out_of_time() &&
          !failed.load(std::memory_order_relaxed)) {
     isle.step(tools.evaluator, start + ran + 1);
     ++ran;
@@ -296,8 +308,7 @@ search_run::pass_end search_run::run_pass(int pass) {
   const long pass_start = generation_;
   // The first epoch only starts the islands.
   for (long epoch = 0;; epoch = s_.migration_interval) {
-    const long done = generation_ - pass_start;
-    if (s_.max_iter >= 0) epoch = std::min(epoch, s_.max_iter - done);
+    if (s_.max_iter >= 0) epoch = std::min(epoch, s_.max_iter - generation_);
     generation_ += evolve_islands(pass, epoch, restart);
     std::fill(restart.begin(), restart.end(), 0);
     gather();
@@ -307,8 +318,12 @@ search_run::pass_end search_run::run_pass(int pass) {
       if (generation_ >= polish_until_) return pass_end::target;
     }
     if (stop_requested()) return pass_end::interrupted;
-    if (s_.max_iter >= 0 && generation_ - pass_start >= s_.max_iter) {
+    // The limits end a polishing run as one that met the target.
+    if (s_.max_iter >= 0 && generation_ >= s_.max_iter) {
       return reached() ? pass_end::target : pass_end::limit;
+    }
+    if (out_of_time()) {
+      return reached() ? pass_end::target : pass_end::time_limit;
     }
     // A pass that has not improved the best for a while ends.
     if (s_.patience > 0 && !reached() &&
@@ -324,25 +339,36 @@ search_run::pass_end search_run::run_pass(int pass) {
 }
 
 search_result search_run::run() {
-  result_.end = search_end::generation_limit;
-  for (int pass = 0; pass < s_.npass; ++pass) {
+  // A stagnant pass gives way to a new one while the limits allow it; the
+  // best so far and each island's most accurate model of every size stay.
+  for (int pass = 0;; ++pass) {
+    result_.passes = pass + 1;
     const pass_end end = run_pass(pass);
-    if (end == pass_end::target) {
-      result_.end = search_end::target_reached;
-      break;
+    if (end == pass_end::stagnated && pass + 1 != s_.npass) continue;
+    switch (end) {
+      case pass_end::target:
+        result_.end = search_end::target_reached;
+        break;
+      case pass_end::interrupted:
+        result_.end = search_end::interrupted;
+        break;
+      case pass_end::stagnated:
+        result_.end = search_end::stagnated;
+        break;
+      case pass_end::time_limit:
+        result_.end = search_end::time_limit;
+        break;
+      case pass_end::limit:
+        result_.end = search_end::generation_limit;
+        break;
     }
-    if (end == pass_end::interrupted) {
-      result_.end = search_end::interrupted;
-      break;
-    }
-    // The last pass decides how a search without the target ended.
-    result_.end = end == pass_end::stagnated ? search_end::stagnated
-                                             : search_end::generation_limit;
+    break;
   }
   result_.generations = generation_;
   std::vector<const std::vector<scored_model>*> by_size;
   for (const island& isle : islands_) by_size.push_back(&isle.by_size());
   result_.front = pareto_front(by_size, result_.best);
+  choose_final_model(result_, rows_, s_.r2_target);
   return std::move(result_);
 }
 

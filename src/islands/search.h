@@ -2,6 +2,7 @@
 #define GEPFIT_ISLANDS_SEARCH_H_
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,8 +55,16 @@ struct search_options {
   int constants = 10;    // numbers per gene, k_constants_range; 0: none
   int islands = 4;       // k_islands_range; never tied to the threads
   int popsize = 200;     // per island
-  long max_iter = 2000;  // generations per pass; negative: no limit
-  int npass = 1;         // passes: each starts every island afresh
+  long max_iter = 2000;  // generations of the whole run; negative: no limit
+  // Passes at most; 0 for no limit. A pass that stagnates (see patience)
+  // ends, and the next starts every island afresh, the best chromosome so
+  // far handed to the first; the run ends by stagnation only when the last
+  // pass allowed stagnates.
+  int npass = 0;
+  // The wall-clock time the search may take from its start, checked
+  // between generations; zero for none. A run without one gives the same
+  // result for a seed every time; one with it ends where the clock says.
+  std::chrono::nanoseconds time_limit{0};
   double r2_target = 0.99999;
   int threads = 1;
   int seed = 8888;
@@ -67,7 +76,7 @@ struct search_options {
   // generations, so that a smaller or more accurate one can take its place.
   int polish = 200;
   // A pass ends when the best has not improved for this many of its
-  // generations (restarts and all); 0 for never.
+  // generations (island restarts and all); 0 for never.
   int patience = 600;
   // At every migration each island tunes the constants of this many of its
   // chromosomes, the front of size against accuracy, by up to tune_steps
@@ -127,6 +136,7 @@ enum class search_end {
   generation_limit,
   stagnated,  // the last pass went settings.patience generations unimproved
   interrupted,
+  time_limit,  // settings.time_limit ran out
 };
 
 struct search_result {
@@ -134,7 +144,15 @@ struct search_result {
   // The generations every island ran, each counted once; after a stop some
   // islands may have run a few more.
   long generations = 0;
+  int passes = 0;  // the passes begun
+  // The final model: of the front's members (of those beating the target,
+  // when one does), the one of the smallest information criterion (see
+  // final_choice.h), so that on noisy data a larger model must buy its
+  // size with a clear gain in accuracy.
   scored_model best;
+  // The last model reported improved: the best by selection key, which
+  // may trade too little accuracy for size where the data are noisy.
+  scored_model last_improvement;
   // When the model the search kept first beat the R-square target (a
   // smaller or more accurate one may have taken its place since); -1 when
   // none did.

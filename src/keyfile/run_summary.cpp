@@ -178,8 +178,9 @@ run_parameters read_parameters(body_reader& in) {
 }
 
 bool known_end(std::int32_t value, std::uint32_t version) {
-  const run_end last =
-      version == k_summary_version_1 ? run_end::screening : run_end::stagnated;
+  const run_end last = version == k_summary_version_1   ? run_end::screening
+                       : version == k_summary_version_2 ? run_end::stagnated
+                                                        : run_end::time_limit;
   return value >= static_cast<std::int32_t>(run_end::target_reached) &&
          value <= static_cast<std::int32_t>(last);
 }
@@ -257,7 +258,9 @@ void encode_run_summary(const run_summary& s, std::string& out) {
   const bool extended = s.model_kind == final_model::extended;
   assert(s.extended.has_value() == extended);
   const std::uint32_t version =
-      extended || !s.search.empty() ? k_summary_version_2 : k_summary_version_1;
+      !extended && s.search.empty()  ? k_summary_version_1
+      : s.end == run_end::time_limit ? k_summary_version_3
+                                     : k_summary_version_2;
   std::string body;
   put_int32(body, static_cast<std::int32_t>(s.end));
   put_int32(body, static_cast<std::int32_t>(s.model_kind));
@@ -268,7 +271,7 @@ void encode_run_summary(const run_summary& s, std::string& out) {
   for (const std::string& name : s.names) put_text(body, name);
   put_text(body, s.version);
   put_parameters(body, s.parameters);
-  if (version == k_summary_version_2) {
+  if (version != k_summary_version_1) {
     put_text(body, s.search);
     if (extended) put_linear_model(body, *s.extended);
   }
@@ -294,9 +297,9 @@ run_summary_result decode_run_summary(std::string_view bytes) {
   field_reader lead(bytes.substr(k_summary_tag.size()));
   const auto version = static_cast<std::uint32_t>(lead.int32());
   const auto size = static_cast<std::uint32_t>(lead.int32());
-  if (version != k_summary_version_1 && version != k_summary_version_2) {
+  if (version < k_summary_version_1 || version > k_summary_version_3) {
     return failure("its version " + std::to_string(version) +
-                   " is not one of the versions 1 and 2 this program reads");
+                   " is not one of the versions 1 to 3 this program reads");
   }
   if (size != bytes.size() - k_lead_size - k_crc_size) {
     return failure("it announces " + std::to_string(size) +
@@ -328,7 +331,7 @@ run_summary_result decode_run_summary(std::string_view bytes) {
   s.parameters = read_parameters(in);
   const bool extended =
       kind == static_cast<std::int32_t>(final_model::extended);
-  if (version == k_summary_version_2) {
+  if (version != k_summary_version_1) {
     s.search = in.text();
     if (extended) s.extended = read_linear_model(in);
   }

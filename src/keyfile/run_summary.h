@@ -21,6 +21,7 @@ enum class run_end : std::int32_t {
   variable_limit = 5,    // no room for another appended variable
   screening = 6,         // one input alone beat the target
   stagnated = 7,         // the extended search went long without a better model
+  time_limit = 8,        // the extended search used the time it was given
 };
 
 // Which model the run found in the end.
@@ -74,14 +75,18 @@ struct run_summary {
 // doubles; an int32 count of coefficients, G + 1, and the doubles; the
 // model's R-square as a double. A text is an int32 length and its bytes.
 // Only version 2 names the end `stagnated`, which only the extended search
-// reaches; an extended model has at most k_max_model_genes genes.
+// reaches; an extended model has at most k_max_model_genes genes. Version 3
+// is version 2 that may also name the end `time_limit`: a program that
+// reads versions 1 and 2 alone refuses it rather than misread the end.
 constexpr std::string_view k_summary_tag{"gepfit\x1a\x01", 8};
 constexpr std::uint32_t k_summary_version_1 = 1;
 constexpr std::uint32_t k_summary_version_2 = 2;
+constexpr std::uint32_t k_summary_version_3 = 3;
 
 // Appends the block of `summary` to `out`: version 1, byte for byte as
 // programs that know no other write it, when the summary has no search
-// options and no extended model; else version 2. `extended` must be present
+// options and no extended model; else version 3 when the run ended at its
+// time limit, and version 2 otherwise. `extended` must be present
 // exactly when model_kind is extended.
 void encode_run_summary(const run_summary& summary, std::string& out);
 

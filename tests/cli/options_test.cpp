@@ -297,7 +297,7 @@ TEST(LongOptionsTest, ExtendedDefaultsGiveWayToShortOptions) {
               s.max_iter = 2000;
               s.head_length = 6;
               s.r2_target = 0.99999;
-              s.npass = 1;
+              s.npass = 0;  // no limit
               return s;
             }()));
   run_settings given = scan({"-p50i7h3", "-e0.9", "-b2"}).settings;

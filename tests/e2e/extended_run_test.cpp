@@ -98,6 +98,35 @@ TEST(ExtendedRunTest, FindsTheLawTheSameWithAnyThreadCount) {
       << scored.out;
 }
 
+TEST(ExtendedRunTest, ATimeLimitEndsTheRunWithStatusZeroAndAModel) {
+  // A target no model beats: the run ends by the clock alone (-i would
+  // end it as a failure of this test if the clock were not read).
+  const temp_folder folder;
+  const std::string data = write_product_law(folder);
+  const std::string key = folder / "timed.key";
+  const run_result run = run_gepfit(
+      {"--search=extended", "--time=0.3", "-e1", "-p30", "-i20000", data, key});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_TRUE(std::regex_search(
+      run.out, std::regex("\nTime limit reached after [0-9]+ generations\.\n"
+                          "Final model: R-square = ")))
+      << run.out;
+  EXPECT_NE(run.out.find("time limit = 0.3 s"), std::string::npos) << run.out;
+  const std::string bytes = read_file(key);
+  ASSERT_GE(bytes.size(), 8u);
+  const run_summary_result summary = decode_run_summary(bytes.substr(8));
+  ASSERT_TRUE(summary.summary) << summary.error;
+  EXPECT_EQ(summary.summary->end, run_end::time_limit);
+  EXPECT_EQ(summary.summary->model_kind, final_model::extended);
+  const run_result shown = run_gepkey({"show", key});
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("the search used the time it was given."),
+            std::string::npos)
+      << shown.out;
+  EXPECT_NE(shown.out.find(" --time=0.29999999999999999\n"), std::string::npos)
+      << shown.out;
+}
+
 TEST(ExtendedRunTest, ClassicCommandLinesKeepTheirBytes) {
   // Choosing the classic search by name changes nothing: not the console,
   // not the key file.
@@ -133,6 +162,11 @@ TEST(ExtendedRunTest, CommandLineErrorsExitWithTwo) {
        "--search=extended.\n"},
       {{"--search=extended", "--islands=0", data},
        "--islands error: 0 is no valid value.\n"},
+      {{"--search=extended", "--time=-1", data},
+       "--time error: -1 is no valid value.\n"},
+      {{"--search=extended", "--time=x", data},
+       "--time error: x is no valid value.\n"},
+      {{"--time=5", data}, "--time needs --search=extended.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "expr/symbol_classes.h"
+#include "islands/internal/final_choice.h"
 #include "islands/internal/multigene_eval.h"
 #include "islands/search.h"
 #include "kernels/linear_combination.h"
@@ -117,7 +118,7 @@ inline void check_run(const search_result& result,
         << "improvement " << k << " shows nothing better: " << describe(before)
         << " then " << describe(after);
   }
-  EXPECT_EQ(describe(r.improvements.back()), describe(result.best));
+  EXPECT_EQ(describe(r.improvements.back()), describe(result.last_improvement));
   long reached_at = -1;
   for (const scored_model& m : r.improvements) {
     if (m.model.rsquare > s.r2_target) {
@@ -134,15 +135,30 @@ inline void check_run(const search_result& result,
     EXPECT_LT(error_of(result.front[k]), error_of(result.front[k - 1]))
         << "member " << k;
   }
-  EXPECT_LE(error_of(result.front.back()), error_of(result.best));
+  EXPECT_LE(error_of(result.front.back()), error_of(result.last_improvement));
   for (const scored_model& m : result.front) {
-    if (m.size == result.best.size) {
-      EXPECT_EQ(describe(m), describe(result.best))
+    if (m.size == result.last_improvement.size) {
+      EXPECT_EQ(describe(m), describe(result.last_improvement))
           << "front member of size " << m.size;
     }
   }
+  // The final model is the member of the least criterion of those beating
+  // the target, when one does, else of all.
+  const bool met = result.last_improvement.model.rsquare > s.r2_target;
+  const scored_model* least = nullptr;
+  for (const scored_model& m : result.front) {
+    if (met && !(m.model.rsquare > s.r2_target)) continue;
+    if (least == nullptr ||
+        information_criterion(m.error, m.size, t.nrows()) <
+            information_criterion(least->error, least->size, t.nrows())) {
+      least = &m;
+    }
+  }
+  ASSERT_NE(least, nullptr);
+  EXPECT_EQ(describe(result.best), describe(*least));
 
-  std::vector<const scored_model*> models{&result.best};
+  std::vector<const scored_model*> models{&result.best,
+                                          &result.last_improvement};
   for (const scored_model& m : result.front) models.push_back(&m);
   for (const scored_model* m : models) {
     SCOPED_TRACE(describe(*m));

@@ -66,8 +66,8 @@ TEST(RunSummaryTest, DamagedBlockIsNamedNeverMisread) {
       {"empty", "", "it does not begin with the tag of a run summary"},
       {"other tag", "x" + good.substr(1),
        "it does not begin with the tag of a run summary"},
-      {"later version", good.substr(0, 8) + '\x03' + good.substr(9),
-       "its version 3 is not one of the versions 1 and 2 this program reads"},
+      {"later version", good.substr(0, 8) + '\x04' + good.substr(9),
+       "its version 4 is not one of the versions 1 to 3 this program reads"},
       {"cut", good.substr(0, good.size() - 1),
        "it announces " + std::to_string(good.size() - 20) +
            " bytes of content but holds " + std::to_string(good.size() - 21)},
@@ -166,6 +166,45 @@ TEST(RunSummaryTest, VersionTwoOnlyWhenTheRunNeedsIt) {
     EXPECT_EQ(read.summary->search, c.summary.search);
     EXPECT_EQ(encoded(*read.summary), bytes);
   }
+}
+
+TEST(RunSummaryTest, ATimeLimitIsAnEndOfVersionThreeOnly) {
+  // Written as version 3, and only then; the same body as version 2 reads
+  // as any other end there, and neither an older version nor a later end
+  // is taken.
+  run_summary timed = extended_sample();
+  timed.end = run_end::time_limit;
+  const std::string bytes = encoded(timed);
+  EXPECT_EQ(bytes.substr(8, 4), std::string("\3\0\0\0", 4));
+  const run_summary_result read = decode_run_summary(bytes);
+  ASSERT_TRUE(read.summary.has_value()) << read.error;
+  EXPECT_EQ(read.summary->end, run_end::time_limit);
+  EXPECT_EQ(encoded(*read.summary), bytes);
+
+  const std::string body = body_of(bytes);
+  std::string later_end = body;
+  later_end[0] = static_cast<char>(static_cast<int>(run_end::time_limit) + 1);
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool read;
+  } cases[] = {
+      {"version 3", block(3, body), true},
+      {"version 2", block(2, body), false},
+      {"an end after it", block(3, later_end), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const run_summary_result r = decode_run_summary(c.bytes);
+    EXPECT_EQ(r.summary.has_value(), c.read) << r.error;
+    if (!c.read) {
+      EXPECT_EQ(r.error, "it names an unknown end of the run or kind of model");
+    }
+  }
+  // Any other end of an extended run keeps version 2.
+  run_summary stagnated = timed;
+  stagnated.end = run_end::stagnated;
+  EXPECT_EQ(encoded(stagnated).substr(8, 4), std::string("\2\0\0\0", 4));
 }
 
 TEST(RunSummaryTest, ExtendedModelReadsBackBitForBit) {

@@ -1,0 +1,44 @@
+#include "islands/internal/final_choice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace gepfit {
+
+double information_criterion(double error, int size, int rows) {
+  // A NaN error fails the comparison below and is floored too; the front
+  // holds none.
+  const double floored = error > k_choice_floor ? error : k_choice_floor;
+  const double n = static_cast<double>(std::max(rows, 2));
+  return n * std::log(floored) + size * std::log(n);
+}
+
+std::size_t final_choice(const std::vector<scored_model>& front,
+                         int rows,
+                         double target) {
+  const bool any_beats = std::any_of(
+      front.begin(), front.end(),
+      [&](const scored_model& m) { return m.model.rsquare > target; });
+  std::size_t chosen = front.size();
+  double least = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < front.size(); ++k) {
+    const scored_model& m = front[k];
+    if (any_beats && !(m.model.rsquare > target)) continue;
+    const double c = information_criterion(m.error, m.size, rows);
+    if (chosen == front.size() || c < least) {
+      chosen = k;
+      least = c;
+    }
+  }
+  return chosen;
+}
+
+void choose_final_model(search_result& result, int rows, double target) {
+  result.last_improvement = result.best;
+  if (result.front.empty()) return;
+  result.best = result.front[final_choice(result.front, rows, target)];
+}
+
+}  // namespace gepfit

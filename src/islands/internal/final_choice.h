@@ -1,0 +1,38 @@
+#ifndef GEPFIT_ISLANDS_INTERNAL_FINAL_CHOICE_H_
+#define GEPFIT_ISLANDS_INTERNAL_FINAL_CHOICE_H_
+
+#include <cstddef>
+#include <vector>
+
+#include "islands/search.h"
+
+namespace gepfit {
+
+// Below this share of the target's variance left unexplained, models tie
+// in the final choice: an exact law computed in doubles leaves about
+// 1e-30, and the differences down there are rounding, which must not buy
+// a larger model.
+constexpr double k_choice_floor = 1e-20;
+
+// Schwarz's Bayesian information criterion of a model of `size` symbols
+// that leaves `error` (1 - R-square, floored at k_choice_floor) of the
+// target's variance on `rows` rows, each symbol counted as a parameter:
+// rows * ln(error) + size * ln(rows). The target's own variance, the same
+// for every model, is left out.
+double information_criterion(double error, int size, int rows);
+
+// The position in `front` (smallest first) of the final model: of the
+// members whose R-square beats `target`, when one does, else of all, the
+// one of the smallest criterion, the smaller on a tie. `front` must not be
+// empty.
+std::size_t final_choice(const std::vector<scored_model>& front,
+                         int rows,
+                         double target);
+
+// Moves result.best to result.last_improvement and puts the final choice
+// of result.front in its place; leaves a result with no front as it is.
+void choose_final_model(search_result& result, int rows, double target);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_ISLANDS_INTERNAL_FINAL_CHOICE_H_
