@@ -11,16 +11,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "islands/internal/constant_snap.h"
 #include "islands/internal/constant_tuning.h"
 #include "islands/internal/island.h"
 #include "islands/internal/multigene_eval.h"
 #include "islands/internal/pareto_front.h"
+#include "islands/internal/power_seed.h"
 #include "islands/internal/tuning_sample.h"
 #include "kernels/linear_combination.h"
 #include "kernels/thread_team.h"
 
 namespace gepfit {
 namespace {
+
+// The islands that take the product of powers when they start.
+constexpr int k_seeded_islands = 2;
 
 double key_of(const scored_model& m, double parsimony) {
   return m.model.coefficients.empty()
@@ -102,6 +107,7 @@ class search_run {
   long mean_generation() const;
 
   const search_options& s_;
+  const data_columns& data_;
   search_reporter& report_;
   const multigene_layout layout_;
   const std::size_t stride_;  // coefficients per chromosome
@@ -121,6 +127,9 @@ class search_run {
   std::vector<multigene_score> migrant_scores_;
   std::vector<double> migrant_coefficients_;
   bool have_migrants_ = false;
+  // The product of powers the data suggest, which the first islands take
+  // whenever they start afresh.
+  power_seed seed_;
   long generation_ = 0;
   long polish_until_ = -1;  // set once the target is met
   // The generation each island has reached, for the reporter's ticks.
@@ -131,6 +140,7 @@ search_run::search_run(const search_options& s,
                        const data_columns& data,
                        search_reporter& report)
     : s_(s),
+      data_(data),
       report_(report),
       layout_(layout_for(s, data.nvars)),
       stride_(static_cast<std::size_t>(s.genes) + 1),
@@ -152,6 +162,7 @@ search_run::search_run(const search_options& s,
   for (int k = 0; k < s.islands; ++k) {
     islands_.emplace_back(s, layout_, island_random::for_island(s.seed, k));
   }
+  seed_ = make_power_seed(layout_, data, tools_[0]->evaluator, s.parsimony);
 }
 
 bool search_run::reached() const {
@@ -240,6 +251,9 @@ long search_run::evolve_island(int k,
     if (pass > 0 && k == 0 && have_champion_) {
       isle.receive(champion_, 0, champion_score_,
                    champion_coefficients_.data());
+    }
+    if (seed_.ready && k < k_seeded_islands) {
+      isle.plant(seed_.pool, 0, seed_.score, seed_.coefficients.data(), start);
     }
   }
   if (have_migrants_) {
@@ -343,6 +357,12 @@ search_result search_run::run() {
   std::vector<const std::vector<scored_model>*> by_size;
   for (const island& isle : islands_) by_size.push_back(&isle.by_size());
   result_.front = pareto_front(by_size, result_.best);
+  // The models' numbers made the simple ones they stand for, where the
+  // fit allows; a hurried stop leaves them as found.
+  if (!s_.stop.hurried()) {
+    snap_constants(result_.best, data_, s_);
+    for (scored_model& m : result_.front) snap_constants(m, data_, s_);
+  }
   return std::move(result_);
 }
 
