@@ -126,9 +126,8 @@ class snapper {
     }
     const combination_target t = make_combination_target(rest.data(), n);
     std::vector<double> fitted(free.size() + 1);
-    const double e = linear_combination(free.data(),
-                                        static_cast<int>(free.size()), t,
-                                        scratch_, fitted.data());
+    const double e = linear_combination(
+        free.data(), static_cast<int>(free.size()), t, scratch_, fitted.data());
     if (!std::isfinite(e)) return false;
     c[0] = fitted[0];
     for (std::size_t k = 0; k < which.size(); ++k) c[which[k]] = fitted[k + 1];

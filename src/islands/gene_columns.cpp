@@ -31,7 +31,8 @@ gene_columns::gene_columns(const linear_model& model,
       values_(model.genes.size(),
               std::vector<double>(static_cast<std::size_t>(data.nrows))) {
   for (int k = 0; k < longest_; ++k) {
-    inputs_.push_back(numbers_.data() + static_cast<std::size_t>(k) * data.nrows);
+    inputs_.push_back(numbers_.data() +
+                      static_cast<std::size_t>(k) * data.nrows);
   }
   for (const std::vector<double>& v : values_) pointers_.push_back(v.data());
   for (std::size_t g = 0; g < model.genes.size(); ++g) {

@@ -110,8 +110,7 @@ exponent_groups group_inputs(const std::vector<simple_exponent>& exponents) {
   exponent_groups groups;
   for (std::size_t k = 0; k < exponents.size(); ++k) {
     if (exponents[k].num == 0) continue;
-    groups[{exponents[k].num, exponents[k].den}].push_back(
-        static_cast<int>(k));
+    groups[{exponents[k].num, exponents[k].den}].push_back(static_cast<int>(k));
   }
   return groups;
 }
@@ -144,7 +143,9 @@ int build_monomial(tree_builder& b,
 }
 
 // Whether Karva text fits gene g's head: every function within the head.
-bool fits_head(const karva_text& text, const tree_builder& b, int root,
+bool fits_head(const karva_text& text,
+               const tree_builder& b,
+               int root,
                int head) {
   // Functions come before the terminals of their level, not all before
   // all terminals: check each position.

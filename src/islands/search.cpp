@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "islands/internal/constant_snap.h"
 #include "islands/internal/constant_tuning.h"
 #include "islands/internal/island.h"
 #include "islands/internal/multigene_eval.h"
@@ -107,7 +106,6 @@ class search_run {
   long mean_generation() const;
 
   const search_options& s_;
-  const data_columns& data_;
   search_reporter& report_;
   const multigene_layout layout_;
   const std::size_t stride_;  // coefficients per chromosome
@@ -140,7 +138,6 @@ search_run::search_run(const search_options& s,
                        const data_columns& data,
                        search_reporter& report)
     : s_(s),
-      data_(data),
       report_(report),
       layout_(layout_for(s, data.nvars)),
       stride_(static_cast<std::size_t>(s.genes) + 1),
@@ -357,12 +354,6 @@ search_result search_run::run() {
   std::vector<const std::vector<scored_model>*> by_size;
   for (const island& isle : islands_) by_size.push_back(&isle.by_size());
   result_.front = pareto_front(by_size, result_.best);
-  // The models' numbers made the simple ones they stand for, where the
-  // fit allows; a hurried stop leaves them as found.
-  if (!s_.stop.hurried()) {
-    snap_constants(result_.best, data_, s_);
-    for (scored_model& m : result_.front) snap_constants(m, data_, s_);
-  }
   return std::move(result_);
 }
 

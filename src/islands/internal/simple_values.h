@@ -13,8 +13,7 @@ constexpr double k_simple_reach = 0.02;
 // fractions p / q of small denominators, then the rational multiples of pi
 // and those of 1 / pi (a law's 4 pi epsilon). None for 0 or a number that
 // is not finite.
-std::vector<double> simple_values_near(double v,
-                                       double reach = k_simple_reach);
+std::vector<double> simple_values_near(double v, double reach = k_simple_reach);
 
 }  // namespace gepfit
 
