@@ -159,6 +159,11 @@ TEST(PowerLawTest, SkipsWhatItCannotWrite) {
       {"six inputs in a head of 3",
        {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}},
        layout_of(6, 3)},
+      // m q^4 / (epsilon h n)^2: six functions, but the last of them
+      // comes past the head in Karva order however they are arranged.
+      {"a function past the head",
+       {{1, 1}, {4, 1}, {-2, 1}, {-2, 1}, {-2, 1}},
+       layout_of(5, 6)},
       {"two exponents, one number", {{2, 1}, {-3, 1}}, layout_of(2, 6, 1)},
       {"no constants at all", {{2, 1}}, layout_of(1, 6, 0)},
       {"every exponent 0", {{0, 1}, {0, 1}}, layout_of(2, 6)},
