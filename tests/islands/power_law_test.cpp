@@ -30,8 +30,10 @@ const std::vector<simple_exponent> k_exponents = {
 table monomial_table(const std::vector<simple_exponent>& e,
                      double k,
                      int nrows,
-                     std::mt19937& rng) {
-  std::uniform_real_distribution<double> draw(0.5, 4.0);
+                     std::mt19937& rng,
+                     double low = 0.5,
+                     double high = 4.0) {
+  std::uniform_real_distribution<double> draw(low, high);
   table t;
   t.columns.resize(e.size());
   for (std::size_t j = 0; j < e.size(); ++j) t.terminals.push_back('a' + j);
@@ -141,6 +143,31 @@ TEST(PowerLawTest, SkipsRowsWithZerosAndTooFewRows) {
   EXPECT_EQ(law.snapped[1], (simple_exponent{-1, 1}));
   const table few = monomial_table({{1, 1}, {1, 1}}, 1.0, 4, rng);
   EXPECT_FALSE(fit_power_law(few.view()).found);
+}
+
+// Additive noise of 1 % of the target's spread on a law with a wide range
+// of values: small targets turn negative, yet the exponents come out.
+// An input that never varies gets exponent 0.
+TEST(PowerLawTest, RecoversExponentsUnderNoiseThatFlipsSmallTargets) {
+  std::mt19937 rng(5);
+  const std::vector<simple_exponent> e = {{2, 1}, {2, 1}, {-1, 1}, {-3, 1}};
+  table t = monomial_table(e, 1.0 / 19, 300, rng, 1.0, 5.0);
+  double mean = 0.0, sq = 0.0;
+  for (const double y : t.target) mean += y / t.nrows();
+  for (const double y : t.target) sq += (y - mean) * (y - mean) / t.nrows();
+  std::normal_distribution<double> noise(0.0, 0.01 * std::sqrt(sq));
+  int negative = 0;
+  for (double& y : t.target) negative += (y += noise(rng)) < 0.0;
+  EXPECT_GT(negative, 0);  // the case this test is about
+  EXPECT_LT(negative * 10, t.nrows());
+  t.terminals.push_back('e');
+  t.columns.emplace_back(static_cast<std::size_t>(t.nrows()), 2.5);
+  const power_law law = fit_power_law(t.view());
+  ASSERT_TRUE(law.found);
+  for (std::size_t j = 0; j < e.size(); ++j) {
+    EXPECT_EQ(law.snapped[j], e[j]) << "input " << j;
+  }
+  EXPECT_EQ(law.exponents[4], 0.0);
 }
 
 // Gene writings that cannot be: symbols the layout lacks, a head too

@@ -26,11 +26,15 @@ struct power_law {
 };
 
 // Fits log|y| = log k + sum a_i log|x_i| by least squares on the rows where
-// y and every input are nonzero and finite, and snaps each exponent to the
-// nearest simple one. Finds nothing when y takes both signs on those rows
-// (no power of |x| can follow it), when too few rows remain, or when
-// there are more inputs than one fit combines. Whether the law explains y
-// well is for the caller to judge, on the data itself.
+// y and every input are nonzero and finite, each row weighted by |y| (so
+// that additive noise on small targets weighs little), and snaps each
+// exponent to the nearest simple one. A few rows (one in ten at most) of
+// the other sign than most are taken for noise about a target near 0: the
+// fit leaves them out, and the rows of up to twice their size. Finds
+// nothing when more rows change sign, when too few rows remain, or when
+// there are more inputs than one fit combines; an input that does not vary
+// gets exponent 0. Whether the law explains y well is for the caller to
+// judge, on the data itself.
 power_law fit_power_law(const data_columns& data);
 
 }  // namespace gepfit
