@@ -166,6 +166,9 @@ TEST(PowerLawTest, RecoversExponentsUnderNoiseThatFlipsSmallTargets) {
   ASSERT_TRUE(law.found);
   for (std::size_t j = 0; j < e.size(); ++j) {
     EXPECT_EQ(law.snapped[j], e[j]) << "input " << j;
+    // Weighted as a fit of y is, the noise of small targets moves no
+    // exponent far.
+    EXPECT_NEAR(law.exponents[j], e[j].value(), 0.02) << "input " << j;
   }
   EXPECT_EQ(law.exponents[4], 0.0);
 }
