@@ -22,7 +22,6 @@ struct node {
 struct karva_text {
   std::string symbols;
   std::vector<double> constants;
-  int functions = 0;
 };
 
 // Builds expression trees with the symbols a layout offers.
@@ -31,9 +30,10 @@ class tree_builder {
   explicit tree_builder(const multigene_layout& l)
       : functions1_(l.functions1), functions2_(l.functions2) {}
 
-  bool has(char symbol) const {
-    return functions1_.find(symbol) != std::string::npos ||
-           functions2_.find(symbol) != std::string::npos;
+  // Whether the layout has `symbol` as a function of `arity` operands.
+  bool has(char symbol, int arity = 2) const {
+    const std::string& set = arity == 1 ? functions1_ : functions2_;
+    return set.find(symbol) != std::string::npos;
   }
   int add(char symbol, int left = -1, int right = -1, double value = 0.0) {
     nodes_.push_back({symbol, left, right, value});
@@ -70,8 +70,8 @@ class tree_builder {
   int power(int base, simple_exponent e) {
     if (base < 0) return -1;
     if (e == simple_exponent{1, 1}) return base;
-    if (e == simple_exponent{1, 2} && has('Q')) return add('Q', base);
-    if (e == simple_exponent{1, 3} && has('D')) return add('D', base);
+    if (e == simple_exponent{1, 2} && has('Q', 1)) return add('Q', base);
+    if (e == simple_exponent{1, 3} && has('D', 1)) return add('D', base);
     if (!has('^')) return -1;
     return add('^', base, add(k_constant_symbol, -1, -1, e.value()));
   }
@@ -85,10 +85,7 @@ class tree_builder {
         const node& d = nodes_[n];
         text.symbols.push_back(d.symbol);
         if (d.symbol == k_constant_symbol) text.constants.push_back(d.value);
-        if (d.left >= 0) {
-          ++text.functions;
-          below.push_back(d.left);
-        }
+        if (d.left >= 0) below.push_back(d.left);
         if (d.right >= 0) below.push_back(d.right);
       }
       level = std::move(below);

@@ -182,6 +182,7 @@ TEST(PowerLawTest, SkipsWhatItCannotWrite) {
     multigene_layout layout;
   } cases[] = {
       {"a square without ^", {{2, 1}, {1, 1}}, layout_of(2, 6, 10, "Q", "*/")},
+      {"Q as a two-operand symbol", {{1, 2}}, layout_of(1, 6, 0, "A", "*Q")},
       {"a product without *", {{1, 1}, {1, 1}}, layout_of(2, 6, 10, "Q", "/^")},
       {"a ratio without / or ^",
        {{1, 1}, {-1, 1}},
