@@ -151,7 +151,8 @@ class snapper {
 bool snap_keeps_error(double snapped, double error, int nrows) {
   if (!std::isfinite(snapped)) return false;
   if (snapped <= k_error_floor) return true;
-  return snapped <= error * std::exp(2.0 / nrows) ||
+  const double n = nrows;
+  return snapped <= error * std::exp(std::log(n) / n) ||
          snapped <= error + k_error_floor;
 }
 

@@ -43,15 +43,17 @@ TEST(SimpleValuesTest, OffersTheSimpleNumbersNearAValue) {
   EXPECT_TRUE(simple_values_near(INFINITY).empty());
 }
 
-TEST(SnapKeepsErrorTest, AcceptsByAkaikesCriterion) {
+// n^(1/n): 1.0192 for 300 rows, 1.00092 for 10000.
+TEST(SnapKeepsErrorTest, AcceptsByTheBayesianInformationCriterion) {
   const struct {
     double snapped, error;
     int nrows;
     bool keeps;
-  } cases[] = {{1e-31, 1e-20, 300, true},   {1e-29, 1e-31, 300, true},
-               {1e-20, 1e-31, 300, false},  {1.005e-4, 1e-4, 300, true},
-               {1.01e-4, 1e-4, 300, false}, {1.0005e-4, 1e-4, 10000, false},
-               {NAN, 1e-4, 300, false},     {0.0, 0.0, 300, true}};
+  } cases[] = {{1e-31, 1e-20, 300, true},      {1e-29, 1e-31, 300, true},
+               {1e-20, 1e-31, 300, false},     {1.019e-4, 1e-4, 300, true},
+               {1.02e-4, 1e-4, 300, false},    {1.0009e-4, 1e-4, 10000, true},
+               {1.001e-4, 1e-4, 10000, false}, {NAN, 1e-4, 300, false},
+               {0.0, 0.0, 300, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.snapped) + " after " +
                  std::to_string(c.error));

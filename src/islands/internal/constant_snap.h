@@ -8,11 +8,14 @@ namespace gepfit {
 
 // Whether an error reached by fixing one more number of a model at a
 // simple value is as good as `error`, that of the model before. Fixing a
-// number frees one parameter; by Akaike's criterion, n log(RSS) + 2k, the
+// number takes one parameter away; by the Bayesian information criterion,
+// n log(RSS) + k log(n), which picks the true model of the data as rows
+// grow (Akaike's, meant for prediction, would keep fitted noise), the
 // simpler model is as good when its RSS grows by at most a factor
-// exp(2 / n), which on noise-free data still refuses any snap that is not
-// the model's own value to rounding. Errors below 1e-28, where selection
-// no longer tells them apart, count as equal.
+// n^(1/n): with noise, a value within about 2.4 standard errors of the
+// fitted one over 300 rows; on noise-free data, the model's own value to
+// rounding and no other. Errors below 1e-28, where selection no longer
+// tells them apart, count as equal.
 bool snap_keeps_error(double snapped, double error, int nrows);
 
 // Makes the numbers of `m` read like a law's: each constant of its genes,
