@@ -197,6 +197,7 @@ int run_extended(const run_settings& settings,
     extended_console console(search, names, settings.verbose, out,
                              settings.progress ? shared_terminal() : nullptr);
     result = run_search(search, view.get(), console);
+    snap_result(result, search, view.get());
   }
   print_outcome(result, search, names, out);
   frame.print_times();

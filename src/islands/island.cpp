@@ -159,10 +159,10 @@ void island::step(multigene_evaluator& evaluator, long generation) {
   rescore(evaluator, generation);
 }
 
-void island::receive(const genome_pool& source,
-                     int from,
-                     const multigene_score& score,
-                     const double* coefficients) {
+int island::replace_worst(const genome_pool& source,
+                          int from,
+                          const multigene_score& score,
+                          const double* coefficients) {
   int worst = 0;
   for (int i = 1; i < current_.size; ++i) {
     if (scores_[i].key >= scores_[worst].key) worst = i;
@@ -171,10 +171,28 @@ void island::receive(const genome_pool& source,
   scores_[worst] = score;
   const std::size_t stride = layout_.genes + 1;
   std::copy_n(coefficients, stride, coefficients_.data() + worst * stride);
+  return worst;
+}
+
+void island::receive(const genome_pool& source,
+                     int from,
+                     const multigene_score& score,
+                     const double* coefficients) {
+  const int worst = replace_worst(source, from, score, coefficients);
   if (score.key < scores_[best_].key) best_ = worst;
   // A migrant is no improvement of the island's own: it neither restarts
   // the count of stagnant generations nor reports anything.
   best_key_ = std::min(best_key_, score.key);
+}
+
+void island::plant(const genome_pool& source,
+                   int from,
+                   const multigene_score& score,
+                   const double* coefficients,
+                   long generation) {
+  const int i = replace_worst(source, from, score, coefficients);
+  remember_size(i, generation);
+  find_best(generation);
 }
 
 std::vector<scored_model> island::take_improvements() {

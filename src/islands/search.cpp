@@ -17,12 +17,16 @@
 #include "islands/internal/island.h"
 #include "islands/internal/multigene_eval.h"
 #include "islands/internal/pareto_front.h"
+#include "islands/internal/power_seed.h"
 #include "islands/internal/tuning_sample.h"
 #include "kernels/linear_combination.h"
 #include "kernels/thread_team.h"
 
 namespace gepfit {
 namespace {
+
+// The islands that take the product of powers when they start.
+constexpr int k_seeded_islands = 2;
 
 double key_of(const scored_model& m, double parsimony) {
   return m.model.coefficients.empty()
@@ -126,6 +130,9 @@ class search_run {
   std::vector<multigene_score> migrant_scores_;
   std::vector<double> migrant_coefficients_;
   bool have_migrants_ = false;
+  // The product of powers the data suggest, which the first islands take
+  // whenever they start afresh.
+  power_seed seed_;
   long generation_ = 0;
   long polish_until_ = -1;  // set once the target is met
   // The generation each island has reached, for the reporter's ticks.
@@ -159,6 +166,7 @@ search_run::search_run(const search_options& s,
   for (int k = 0; k < s.islands; ++k) {
     islands_.emplace_back(s, layout_, island_random::for_island(s.seed, k));
   }
+  seed_ = make_power_seed(layout_, data, tools_[0]->evaluator, s.parsimony);
 }
 
 bool search_run::reached() const {
@@ -252,6 +260,9 @@ long search_run::evolve_island(int k,
     if (pass > 0 && k == 0 && have_champion_) {
       isle.receive(champion_, 0, champion_score_,
                    champion_coefficients_.data());
+    }
+    if (seed_.ready && k < k_seeded_islands) {
+      isle.plant(seed_.pool, 0, seed_.score, seed_.coefficients.data(), start);
     }
   }
   if (have_migrants_) {

@@ -180,6 +180,18 @@ search_result run_search(const search_options& settings,
                          const data_columns& data,
                          search_reporter& report);
 
+// Makes the numbers of the result's best model and its front's the simple
+// ones they stand for (1/2 for 0.4999999999, pi for 3.14159265) where the
+// fit on `data`, the data the search ran on, allows, each model rescored
+// on every row as it then stands; a front member that is no longer more
+// accurate than a smaller one leaves the front. The search reports what
+// it found; its caller snaps before showing and saving the model. A
+// hurried stop (settings.stop) leaves the numbers as found. Returns the
+// numbers snapped in the best model.
+int snap_result(search_result& result,
+                const search_options& settings,
+                const data_columns& data);
+
 }  // namespace gepfit
 
 #endif  // GEPFIT_ISLANDS_SEARCH_H_

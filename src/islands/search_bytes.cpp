@@ -28,6 +28,10 @@ double search_bytes(const search_options& s, int nvars, int nrows) {
   return islands * (2.0 * s.popsize * chromosome +
                     model_memo::bytes(layout, memo_capacity(s.popsize))) +
          tuning_sample::bytes(nvars, nrows) +
+         // The product-of-powers fit's logarithms, weights and rows, while
+         // the search starts (the snapping after it needs less than the
+         // search held).
+         8.0 * (nvars + 3.0) * nrows +
          threads * (8.0 * columns * nrows + 8.0 * 256 * (2.0 * s.head + 1) +
                     8.0 * (nvars + s.head + 1) +
                     constant_tuner::bytes(layout, sample_rows));

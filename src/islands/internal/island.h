@@ -53,6 +53,14 @@ class island {
                int from,
                const multigene_score& score,
                const double* coefficients);
+  // Puts chromosome `from` of `source` in place of this island's worst as
+  // one of the island's own: when it beats the island's best, it is an
+  // improvement found at `generation`.
+  void plant(const genome_pool& source,
+             int from,
+             const multigene_score& score,
+             const double* coefficients,
+             long generation);
   const genome_pool& chromosomes() const { return current_; }
   const double* coefficients(int i) const;
 
@@ -67,6 +75,11 @@ class island {
 
  private:
   void rescore(multigene_evaluator& evaluator, long generation);
+  // Puts a chromosome in place of the worst; returns its index.
+  int replace_worst(const genome_pool& source,
+                    int from,
+                    const multigene_score& score,
+                    const double* coefficients);
   // Keeps chromosome i's model for its size when it is the most accurate
   // of that size so far.
   void remember_size(int i, long generation);
