@@ -50,7 +50,8 @@ void epoch_news::read(const std::vector<std::string>& parts) {
   int next = 0;
   for (const std::string& part : parts) {
     byte_reader in(part);
-    stop_ = stop_ || in.get<std::uint8_t>() != 0;
+    const bool stop = in.get<std::uint8_t>() != 0;
+    stop_ = stop_ || stop;
     const std::int64_t count = in.get<std::int64_t>();
     for (std::int64_t i = 0; i < count; ++i, ++next) {
       if (next >= n || in.get<std::int64_t>() != next) byte_reader::fail();
