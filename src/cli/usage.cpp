@@ -115,6 +115,13 @@ void print_long_options(std::FILE* out) {
     std::fprintf(out, "--%s=N%*s%s, %d to %d [%d]%s (extended)\n", o.name, pad,
                  "", o.about, o.range.low, o.range.high, o.fallback(), o.after);
   }
+  std::fprintf(out,
+               "--checkpoint=FILE  Save the search's state in FILE at every "
+               "migration (extended)\n"
+               "--resume=FILE  Go on from the state saved in FILE, to the "
+               "same end as a\n"
+               "               run never stopped; the same data and options "
+               "(extended)\n");
   std::fprintf(out, "--help         Print this help and exit\n");
   std::fprintf(out, "--version      Print the version and exit\n");
 }
