@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   valgrind
+  libopenmpi-dev openmpi-bin
   python3 python3-numpy python3-sympy
   pybind11-dev python3-dev python3-sklearn python3-pytest python3-pandas
 )
