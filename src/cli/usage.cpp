@@ -116,12 +116,12 @@ void print_long_options(std::FILE* out) {
                  "", o.about, o.range.low, o.range.high, o.fallback(), o.after);
   }
   std::fprintf(out,
-               "--checkpoint=FILE  Save the search's state in FILE at every "
-               "migration (extended)\n"
-               "--resume=FILE  Go on from the state saved in FILE, to the "
+               "--checkpoint=F Save the search's state in file F at every "
+               "migration\n"
+               "               (extended)\n"
+               "--resume=F     Go on from the state saved in file F, to the "
                "same end as a\n"
-               "               run never stopped; the same data and options "
-               "(extended)\n");
+               "               run never stopped (extended)\n");
   std::fprintf(out, "--help         Print this help and exit\n");
   std::fprintf(out, "--version      Print the version and exit\n");
 }
