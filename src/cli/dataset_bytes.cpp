@@ -12,6 +12,7 @@ void put_count(std::string& out, std::uint64_t n) {
 
 void put_doubles(std::string& out, const std::vector<double>& values) {
   put_count(out, values.size());
+  if (values.empty()) return;  // its data() may be null
   out.append(reinterpret_cast<const char*>(values.data()),
              values.size() * sizeof(double));
 }
@@ -45,6 +46,7 @@ class reader {
   std::size_t left() const { return bytes_.size() - at_; }
   bool take(void* to, std::size_t n) {
     if (n > left()) return false;
+    if (n == 0) return true;  // an empty vector's data() may be null
     std::memcpy(to, bytes_.data() + at_, n);
     at_ += n;
     return true;

@@ -151,6 +151,22 @@ TEST(SharedIslandsTest, AResumedRunEndsAsTheRunNeverStopped) {
   }
 }
 
+TEST(SharedIslandsTest, AStateWithoutConstantsResumesToo) {
+  const table t = problem();
+  search_options s = settings();
+  s.constants = 0;
+  s.functions1 = "SQ";
+  std::vector<std::string> states;
+  s.checkpoint = [&](const std::string& state) { states.push_back(state); };
+  recorder full_report;
+  const search_result full = run_search(s, t.view(), full_report);
+  ASSERT_GE(states.size(), 10u);
+  s.checkpoint = nullptr;
+  s.resume = states[states.size() / 2];
+  const std::vector<rank_run> runs = run_ranks(s, t, 2);
+  EXPECT_EQ(outcome(runs[0].result), outcome(full));
+}
+
 TEST(SharedIslandsTest, AStateOfOtherSettingsOrDamagedIsRefused) {
   const table t = problem();
   search_options s = settings();

@@ -11,16 +11,16 @@ namespace gepfit::testing {
 namespace {
 
 // Starts `command` in the background with its report in out.txt, waits
-// (a minute at most) until `ready` holds, runs `then` with the command's
-// pid in $pid, and waits for the command's end; its status goes to
-// status.txt.
+// (a minute at most) until it has started and `ready` holds, runs `then`
+// with the command's pid in $pid, and waits for the command's end; its
+// status goes to status.txt.
 std::string background(const std::string& command,
                        const std::string& ready,
                        const std::string& then) {
   return "(" + command + " > out.txt 2> err.txt; echo $? > status.txt) & " +
-         "sleep 0.1; pid=$(pgrep -P $! | head -1); " +
-         "for i in $(seq 1200); do " + ready + " && break; sleep 0.05; done; " +
-         then + "; wait";
+         "sub=$!; for i in $(seq 1200); do kill -0 $sub || break; " +
+         "pid=$(pgrep -P $sub | head -1); " + "test -n \"$pid\" && " + ready +
+         " && break; sleep 0.05; done; " + then + "; wait";
 }
 
 int status_in(const temp_folder& folder) {

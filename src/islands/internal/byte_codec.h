@@ -27,6 +27,7 @@ class byte_writer {
   template <class T>
   void put_array(const T* values, std::size_t n) {
     static_assert(std::is_trivially_copyable_v<T>);
+    if (n == 0) return;  // an empty vector's data() may be null
     bytes_.append(reinterpret_cast<const char*>(values), n * sizeof(T));
   }
   template <class T>
@@ -61,6 +62,7 @@ class byte_reader {
   void get_array(T* values, std::size_t n) {
     static_assert(std::is_trivially_copyable_v<T>);
     if (n > rest_.size() / sizeof(T)) fail();
+    if (n == 0) return;  // an empty vector's data() may be null
     std::memcpy(static_cast<void*>(values), rest_.data(), n * sizeof(T));
     rest_.remove_prefix(n * sizeof(T));
   }

@@ -31,8 +31,10 @@ struct thread_tools {
   constant_tuner tuner;
 };
 
-// One run of the extended search: the islands, the best model so far, and
-// the best chromosome, which a new pass hands to its first island.
+// One run of the extended search on one process: its block of the islands,
+// and what every process keeps alike from the news they share at each
+// epoch's end: the best model so far, the migrants and the best
+// chromosome, which a new pass hands to the first island.
 class search_run {
  public:
   search_run(const search_options& s,
@@ -47,11 +49,12 @@ class search_run {
   enum class pass_end { limit, stagnated, target, interrupted };
 
   pass_end run_pass(int pass);
-  // Restarts the islands marked in `restart` (the first of a later pass
-  // receives the champion), hands each the migrant waiting for it, then
-  // evolves each for `epoch` generations and tunes its front's constants,
-  // the islands side by side on the threads. Returns the generations that
-  // every island ran: fewer than `epoch` after a stop.
+  // Restarts this process's islands marked in `restart` (the first of a
+  // later pass receives the champion), hands each the migrant waiting for
+  // it, then evolves each for `epoch` generations and tunes its front's
+  // constants, the islands side by side on the threads; then shares the
+  // news. Returns the generations that every island of every process ran:
+  // fewer than `epoch` after a stop.
   long evolve_islands(int pass, long epoch, const std::vector<char>& restart);
   // Island k's share of evolve_islands, on the calling thread; returns the
   // generations it ran.
@@ -60,8 +63,9 @@ class search_run {
                      long epoch,
                      bool restart,
                      const std::atomic<bool>& failed);
-  // Reports the islands' improvements in generation order, island by
-  // island on a tie, that beat the best so far, and keeps the champion.
+  // Reports the improvements of every process's islands in generation
+  // order, island by island on a tie, that beat the best so far, and keeps
+  // the champion.
   void gather();
   // Each island's best is to go to the next island, round the ring, at
   // the start of the next epoch (after a restart, so that it stays).
@@ -71,6 +75,7 @@ class search_run {
   // The state at a migration point, to rank 0's checkpoint; and back.
   void save_state(int pass, long pass_start, const std::vector<char>& restart);
   void load_state();
+  // The front of every process's islands, on rank 0; empty elsewhere.
   std::vector<scored_model> front();
   island& local(int k) { return islands_[k - block_.first]; }
   bool reached() const;
@@ -89,7 +94,7 @@ class search_run {
   const tuning_sample sample_;
   const int team_;
   std::vector<std::unique_ptr<thread_tools>> tools_;
-  std::vector<island> islands_;
+  std::vector<island> islands_;  // this process's block
   search_result result_;
   double best_key_ = std::numeric_limits<double>::infinity();
   genome_pool champion_;
