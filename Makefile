@@ -7,7 +7,7 @@ EXAMPLE ?= examples/formula.csv
 # the variables that earlier passes appended.
 EXAMPLE_ARGS ?= -i300
 
-.PHONY: all deps configure programs build run test python bench quality sanitize fuzz clean
+.PHONY: all deps configure programs build run test python bench bench-mpi quality sanitize fuzz clean
 
 all: build
 
@@ -45,6 +45,13 @@ bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target gepfit_bench gepfit
 	./$(BUILD_DIR)/bench/gepfit_bench
 	python3 bench/large_run.py $(BUILD_DIR)
+
+# gepfit-mpi's speed-up from 1 to 2 ranks of 8 islands, the cost of one
+# migration at 2 ranks, and the efficiency these give at 64 and 1,024
+# ranks. Needs an otherwise idle machine of two cores or more.
+bench-mpi: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target gepfit gepfit-mpi gepfit-mpi-exchange-bench
+	python3 scripts/bench_mpi.py $(BUILD_DIR)
 
 # How often the search finds the exact law of twelve noise-free benchmark
 # problems, three seeds each (QUALITY_SET=nguyen), then of the physical laws

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages gepfit needs to build and test, only those that
+# Installs the Debian packages gepfit needs to build and test (Open MPI for
+# gepfit-mpi and its tests, procps for their pgrep), only those that
 # are missing. Quiet when everything is already there. With the argument
 # "fuzz" it also installs what the fuzz targets need (clang and its runtimes).
 # Debian's python3 with NumPy and SymPy serve the laws benchmark and its
@@ -12,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   valgrind
+  libopenmpi-dev openmpi-bin procps
   python3 python3-numpy python3-sympy
   pybind11-dev python3-dev python3-sklearn python3-pytest python3-pandas
 )

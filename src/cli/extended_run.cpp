@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/columns_view.h"
 #include "cli/exit_status.h"
+#include "cli/extended_checkpoint.h"
 #include "cli/extended_mapping.h"
 #include "cli/gsl_error_guard.h"
 #include "cli/run_frame.h"
@@ -110,7 +112,7 @@ void print_outcome(const search_result& r,
       std::fprintf(out,
                    "Cannot do better since generation %ld. Quit at "
                    "generation %ld.\n",
-                   r.best.generation, r.generations);
+                   r.last_improvement.generation, r.generations);
       break;
     case search_end::time_limit:
       std::fprintf(out, "Time limit reached after %ld generations.\n",
@@ -159,23 +161,39 @@ void print_limits(const search_options& s, std::FILE* out) {
   std::fprintf(out, "R-square target = %.5f, seed = %d\n", s.r2_target, s.seed);
 }
 
+// Whether any process of the run says yes.
+bool any_process(bool yes, const run_context& context) {
+  if (!context.shared()) return yes;
+  for (const std::string& said :
+       context.exchange->all_gather(std::string(1, yes ? '1' : '0'))) {
+    if (said == "1") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int run_extended(const run_settings& settings,
                  const dataset& data,
-                 std::FILE* out) {
-  const search_options search = search_options_for(
+                 std::FILE* out,
+                 const run_context& context) {
+  search_options search = search_options_for(
       settings, {interrupt_stop_flag(), interrupt_hurry_flag()});
+  search.exchange = context.exchange;
   const double data_bytes =
       8.0 * static_cast<double>(data.nvars + 1) * data.nrows;
-  if (!memory_suffices(data_bytes +
-                       search_bytes(search, data.nvars, data.nrows))) {
+  if (any_process(!memory_suffices(data_bytes + search_bytes(search, data.nvars,
+                                                             data.nrows)),
+                  context)) {
     std::fprintf(out,
                  "Not enough memory for %d islands of %d chromosomes of %d "
                  "genes.\n",
                  search.islands, search.popsize, search.genes);
     return k_exit_failure;
   }
+  checkpoint_keeper checkpoints(settings, data, context, out);
+  if (!checkpoints.load(search.resume)) return k_exit_failure;
+  search.checkpoint = checkpoints.writer();
   const run_frame frame(settings.threads, second_interrupt::hurries, out);
   std::fprintf(out,
                "Extended search: %d islands of %d, %d genes of head %d, %d "
@@ -196,20 +214,29 @@ int run_extended(const run_settings& settings,
     const gsl_error_guard gsl_errors;
     extended_console console(search, names, settings.verbose, out,
                              settings.progress ? shared_terminal() : nullptr);
-    result = run_search(search, view.get(), console);
-    snap_result(result, search, view.get());
+    try {
+      result = run_search(search, view.get(), console);
+      snap_result(result, search, view.get());
+    } catch (const std::invalid_argument& refused) {
+      // A checkpoint of other settings: every process refuses it alike.
+      if (search.resume.empty()) throw;
+      std::fprintf(out, "Cannot resume from %s: %s.\n", settings.resume.c_str(),
+                   refused.what());
+      return k_exit_failure;
+    }
   }
   print_outcome(result, search, names, out);
   frame.print_times();
 
-  if (settings.has_outfile) {
+  if (settings.has_outfile && context.leader()) {
     const run_summary summary = extended_summary(settings, data, result);
     if (!frame.save(settings.outfile, data.nvars, 0, nullptr, summary)) {
       return k_exit_failure;
     }
   }
   // A search that scored no model did not do its job.
-  return frame.exit_status(!result.best.model.coefficients.empty());
+  return frame.exit_status(!result.best.model.coefficients.empty() &&
+                           !checkpoints.failed());
 }
 
 }  // namespace gepfit

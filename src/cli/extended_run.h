@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "cli/run_context.h"
 #include "cli/run_settings.h"
 #include "data/dataset.h"
 
@@ -10,10 +11,12 @@ namespace gepfit {
 
 // The extended search over the dataset's inputs: prints its settings, each
 // improvement, the final model and the Pareto front on `out`, and writes
-// the key file. Returns the exit status.
+// the key file. Returns the exit status. In a shared run every process
+// calls it with the same settings and data; the leader alone writes files.
 int run_extended(const run_settings& settings,
                  const dataset& data,
-                 std::FILE* out);
+                 std::FILE* out,
+                 const run_context& context = {});
 
 }  // namespace gepfit
 

@@ -219,6 +219,9 @@ scan_outcome scan_long(const char* arg,
   } else if (name == "version" && flag) {
     print_version(out);
     return scan_outcome::done;
+  } else if (name == "checkpoint" || name == "resume") {
+    if (!take_value() || value->empty()) return bad_value();
+    (name == "checkpoint" ? s.checkpoint : s.resume) = *value;
   } else if (name == "search") {
     if (!take_value()) return bad_value();
     if (*value == "classic") {
@@ -327,6 +330,10 @@ bool check_settings(run_settings& s, std::FILE* err) {
   }
   if (s.time_limit > 0 && !s.extended) {
     std::fputs("--time needs --search=extended.\n", err);
+    return false;
+  }
+  if ((!s.checkpoint.empty() || !s.resume.empty()) && !s.extended) {
+    std::fputs("--checkpoint and --resume need --search=extended.\n", err);
     return false;
   }
   if (s.threads < 1) s.threads = omp_get_max_threads();

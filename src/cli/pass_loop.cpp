@@ -23,9 +23,7 @@
 #include "runtime/memory_probe.h"
 
 namespace gepfit {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 pass_settings settings_for_pass(const run_settings& s,
                                 const std::atomic<bool>* stop) {

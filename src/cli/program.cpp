@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <string>
 
+#include "cli/dataset_bytes.h"
 #include "cli/exit_status.h"
 #include "cli/extended_run.h"
 #include "cli/key_path_check.h"
@@ -30,7 +33,7 @@ bool has_work(const run_settings& s, const dataset& data, std::FILE* out) {
   return true;
 }
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, const run_context& context) {
   if (argc < 2) {
     print_usage(stdout, argc > 0 ? argv[0] : "gepfit");
     return k_exit_success;
@@ -53,7 +56,28 @@ int run(int argc, char** argv) {
     std::fprintf(stdout, "No input file given.\n");
     return k_exit_usage;
   }
-  return run_with_settings(settings);
+  return run_with_settings(settings, context);
+}
+
+// The key path check and the data, by the leader alone, which hands the
+// data to the others: nothing on every process when it fails.
+std::optional<dataset> load_shared(const run_settings& settings,
+                                   const run_context& context) {
+  std::optional<dataset> data;
+  if (context.leader() && key_path_usable(settings, stdout)) {
+    data = load_dataset(settings, stdin, stdout);
+    if (data && (!has_work(settings, *data, stdout) ||
+                 (settings.extended &&
+                  !fits_extended_search(*data, settings.infile, stdout)))) {
+      data.reset();
+    }
+  }
+  if (!context.shared()) return data;
+  std::string bytes = data ? "1" + dataset_bytes(*data) : "0";
+  context.exchange->broadcast(bytes);
+  if (bytes[0] != '1') return std::nullopt;
+  if (!context.leader()) data = dataset_from_bytes(bytes.substr(1));
+  return data;
 }
 
 // One input alone is the model: the key file holds no record, and its
@@ -78,28 +102,36 @@ int check_console(int status) {
 
 }  // namespace
 
-int run_with_settings(const run_settings& settings) {
-  if (!key_path_usable(settings, stdout)) return k_exit_failure;
-  std::optional<dataset> data = load_dataset(settings, stdin, stdout);
-  if (!data || !has_work(settings, *data, stdout)) return k_exit_failure;
-  if (settings.extended &&
-      !fits_extended_search(*data, settings.infile, stdout)) {
-    return k_exit_failure;
+int run_with_settings(const run_settings& settings,
+                      const run_context& context) {
+  // The classic search runs on the leader alone.
+  if (!settings.extended && context.shared()) {
+    return context.leader() ? run_with_settings(settings) : k_exit_success;
   }
+  std::optional<dataset> data = load_shared(settings, context);
+  if (!data) return k_exit_failure;
   if (const std::optional<single_fit> fit =
           screen_variables(settings, *data, stdout)) {
-    return save_screening(settings, *data, *fit);
+    return context.leader() ? save_screening(settings, *data, *fit)
+                            : k_exit_success;
   }
-  if (settings.extended) return run_extended(settings, *data, stdout);
+  if (settings.extended) {
+    return run_extended(settings, *data, stdout, context);
+  }
   return run_passes(settings, *data, stdout);
 }
 
-int run_program(int argc, char** argv) {
+int run_program(int argc, char** argv, const run_context& context) {
   int status = k_exit_failure;
   try {
-    status = run(argc, argv);
+    status = run(argc, argv, context);
   } catch (const std::bad_alloc&) {
     std::fprintf(stdout, "Out of memory.\n");
+    // The other processes would wait for this one.
+    if (context.shared() && context.abort_all != nullptr) {
+      std::fflush(stdout);
+      context.abort_all(k_exit_failure);
+    }
   }
   return check_console(status);
 }

@@ -50,6 +50,10 @@ struct run_settings {
   // search can put its own defaults in place of the others.
   std::string given;
   bool search_options_given = false;  // any of the four above
+  // The extended search's checkpoint, written at every migration point,
+  // and the one it goes on from; empty: none.
+  std::string checkpoint;  // --checkpoint=FILE
+  std::string resume;      // --resume=FILE
 };
 
 // A long option of the extended search and the setting it fills.

@@ -125,7 +125,13 @@ void print_long_options(std::FILE* out) {
                "gives one. Without\n"
                "               it (the default) there is no time limit and "
                "one seed gives one\n"
-               "               result\n");
+               "               result\n"
+               "--checkpoint=F Save the search's state in file F at every "
+               "migration\n"
+               "               (extended)\n"
+               "--resume=F     Go on from the state saved in file F, to the "
+               "same end as a\n"
+               "               run never stopped (extended)\n");
   std::fprintf(out, "--help         Print this help and exit\n");
   std::fprintf(out, "--version      Print the version and exit\n");
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expr/limits.h"
+#include "islands/island_exchange.h"
 #include "kernels/columns.h"
 #include "kernels/linear_combination.h"
 #include "kernels/stop_request.h"
@@ -98,6 +99,18 @@ struct search_options {
   // island's index and the epoch's first generation; it may throw, and the
   // search then throws the first island's exception. For tests.
   std::function<void(int island, long generation)> epoch_hook;
+  // The processes that share the islands, each evolving its block of them
+  // (island_block_of) and all deciding together when to stop; null for
+  // this process alone. Every process reports the same improvements and
+  // ends alike; the front is rank 0's alone.
+  island_exchange* exchange = nullptr;
+  // Called on rank 0 at every migration point with the search's whole
+  // state, from which `resume` goes on. It may throw, as from the search.
+  std::function<void(const std::string& state)> checkpoint;
+  // A state that `checkpoint` gave a search of the same settings: the
+  // search goes on from it to the same result as a run never stopped, at
+  // any thread or process count. Given to every process. Empty: afresh.
+  std::string resume;
 
   // True when the search can run these options; otherwise false, with the
   // reason in `why` when it is not null: sizes out of range, or a function

@@ -118,6 +118,7 @@ TEST(LongOptionsTest, HelpVersionAndUnknownNames) {
        "Long options:\n--no-progress .*\n--search=NAME .*\n( .*\n)*"
        "--genes=N .*\n--islands=N .*\n--constants=N .*\n--tune=N .*\n .*\n"
        "--time=S .*\n( .*\n)*"
+       "--checkpoint=F .*\n .*\n--resume=F .*\n .*\n"
        "--help .*\n"
        "--version .*\n"},
       {"unknown", run_gepfit({"--colour", "data"}), 2, "No such option: -\n"},

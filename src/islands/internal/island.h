@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "islands/internal/byte_codec.h"
 #include "islands/internal/constant_tuning.h"
 #include "islands/internal/island_random.h"
 #include "islands/internal/model_memo.h"
@@ -33,6 +34,8 @@ class island {
   const multigene_score& score(int i) const { return scores_[i]; }
   // Generations since the best last improved.
   long stagnation(long generation) const { return generation - improved_at_; }
+  // The generation at which the best last improved.
+  long improved_at() const { return improved_at_; }
 
   // Tunes the constants of up to `count` chromosomes by up to `steps`
   // Levenberg-Marquardt iterations each: those that no other beats in both
@@ -72,6 +75,15 @@ class island {
   scored_model model_of(int i, long generation) const;
 
   const model_memo& memo() const { return memo_; }
+
+  // The island's state between two epochs, all that its next epochs depend
+  // on: its chromosomes with their scores, its random stream, its best and
+  // the most accurate model of each size. Not its memo, which saves time
+  // but changes no result. load() takes back what save() gave an island of
+  // the same settings and throws std::invalid_argument on bytes that do
+  // not fit.
+  void save(byte_writer& out) const;
+  void load(byte_reader& in);
 
  private:
   void rescore(multigene_evaluator& evaluator, long generation);

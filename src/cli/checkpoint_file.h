@@ -1,0 +1,34 @@
+#ifndef GEPFIT_CLI_CHECKPOINT_FILE_H_
+#define GEPFIT_CLI_CHECKPOINT_FILE_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace gepfit {
+
+// A checkpoint file holds the island search's state at a migration point:
+// a magic word, the format's version, the hash of the data it was made of,
+// the state, and a checksum of all that. The state begins with the search
+// settings it was made with, which the search checks.
+//
+// Writes one atomically: into a temporary file beside `path`, flushed to
+// the disk, then renamed over it, so that a run stopped at any moment
+// leaves the last checkpoint whole. False, with the reason in `why`, when
+// it cannot.
+bool write_checkpoint(const std::string& path,
+                      std::uint64_t data_hash,
+                      const std::string& state,
+                      std::string& why);
+
+// Reads the state of the checkpoint at `path` into `state`; false, after
+// printing why on `out`, for a file that cannot be read, is no checkpoint,
+// is of another format version, is damaged, or was made of other data.
+bool read_checkpoint(const std::string& path,
+                     std::uint64_t data_hash,
+                     std::string& state,
+                     std::FILE* out);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_CLI_CHECKPOINT_FILE_H_

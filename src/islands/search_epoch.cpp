@@ -1,0 +1,163 @@
+#include <omp.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "islands/internal/search_run.h"
+
+// The islands' epochs on this process's threads, and what the processes
+// share at each epoch's end: improvements, the champion, the migrants.
+namespace gepfit {
+namespace {
+
+// The islands that take the product of powers when they start.
+constexpr int k_seeded_islands = 2;
+
+double key_of(const scored_model& m, double parsimony) {
+  return m.model.coefficients.empty()
+             ? std::numeric_limits<double>::infinity()
+             : selection_key(m.error, m.size, parsimony);
+}
+
+// Whether `m`, of a smaller key, is also another model to show than `kept`:
+// smaller, or of a higher R-square to the 15 decimals that tell R-squares
+// apart at all near 1. One of the same size and R-square is no news.
+bool shows_better(const scored_model& m, const scored_model& kept) {
+  if (kept.model.coefficients.empty() || m.size < kept.size) return true;
+  return std::round(m.model.rsquare * 1e15) >
+         std::round(kept.model.rsquare * 1e15);
+}
+
+}  // namespace
+
+std::vector<double> search_run::island_bests() const {
+  std::vector<double> bests;
+  for (int k = 0; k < s_.islands; ++k) bests.push_back(news_.score(k).rsquare);
+  return bests;
+}
+
+void search_run::share_news(const std::vector<long>& ran) {
+  news_.read(exchange_.all_gather(
+      epoch_news::write(islands_, block_.first, ran, stop_requested())));
+}
+
+void search_run::gather() {
+  std::vector<scored_model> found;
+  for (std::vector<scored_model>& island_found : news_.improvements()) {
+    for (scored_model& m : island_found) found.push_back(std::move(m));
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const scored_model& a, const scored_model& b) {
+                     return a.generation < b.generation;
+                   });
+  for (scored_model& m : found) {
+    const double key = key_of(m, s_.parsimony);
+    if (!(key < best_key_)) continue;
+    // Once a model meets the target, a smaller one that does not is no
+    // improvement, however its size weighs.
+    if (reached() && !(m.model.rsquare > s_.r2_target)) continue;
+    if (!shows_better(m, result_.best)) continue;
+    best_key_ = key;
+    result_.best = std::move(m);
+    report_.improved(result_.best);
+    if (result_.target_generation < 0 && reached()) {
+      result_.target_generation = result_.best.generation;
+    }
+  }
+  for (int k = 0; k < s_.islands; ++k) {
+    if (have_champion_ && !(news_.score(k).key < champion_score_.key)) continue;
+    champion_.copy_from(news_.bests(), k, 0);
+    champion_score_ = news_.score(k);
+    std::copy_n(news_.coefficients(k), stride_, champion_coefficients_.data());
+    have_champion_ = true;
+  }
+}
+
+void search_run::migrate() {
+  const int n = s_.islands;
+  if (n < 2) return;
+  for (int k = 0; k < n; ++k) {
+    migrants_.copy_from(news_.bests(), k, k);
+    migrant_scores_[k] = news_.score(k);
+    std::copy_n(news_.coefficients(k), stride_,
+                migrant_coefficients_.data() + k * stride_);
+  }
+  have_migrants_ = true;
+}
+
+long search_run::evolve_island(int k,
+                               int pass,
+                               long epoch,
+                               bool restart,
+                               const std::atomic<bool>& failed) {
+  const long start = generation_;
+  const int n = s_.islands;
+  thread_tools& tools = *tools_[omp_get_thread_num()];
+  island& isle = local(k);
+  if (s_.epoch_hook) s_.epoch_hook(k, start);
+  if (restart) {
+    isle.restart(tools.evaluator, start);
+    if (pass > 0 && k == 0 && have_champion_) {
+      isle.receive(champion_, 0, champion_score_,
+                   champion_coefficients_.data());
+    }
+    if (seed_.ready && k < k_seeded_islands) {
+      isle.plant(seed_.pool, 0, seed_.score, seed_.coefficients.data(), start);
+    }
+  }
+  if (have_migrants_) {
+    const int from = (k + n - 1) % n;
+    isle.receive(migrants_, from, migrant_scores_[from],
+                 migrant_coefficients_.data() + from * stride_);
+  }
+  long ran = 0;
+  while (ran < epoch && !stop_requested() &&
+         !failed.load(std::memory_order_relaxed)) {
+    isle.step(tools.evaluator, start + ran + 1);
+    ++ran;
+    reached_[k - block_.first].store(start + ran, std::memory_order_relaxed);
+    // Thread 0 is the caller's own thread, which alone may report.
+    if (omp_get_thread_num() == 0) report_.tick(mean_generation());
+  }
+  const bool tune = s_.constants > 0 && s_.tune_steps > 0 && epoch > 0;
+  if (tune && ran == epoch && !s_.stop.hurried()) {
+    isle.tune_front(tools.evaluator, tools.tuner, s_.tune_steps, s_.tune_count,
+                    start + epoch);
+  }
+  return ran;
+}
+
+long search_run::evolve_islands(int pass,
+                                long epoch,
+                                const std::vector<char>& restart) {
+  const int n = block_.count;
+  const int first = block_.first;
+  std::vector<long> ran(static_cast<std::size_t>(n), 0);
+  // No exception may leave the parallel region: each island's is kept,
+  // the others are told to stop, and the first island's is thrown after.
+  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(n));
+  std::atomic<bool> failed{false};
+  // An island's work depends on nothing but the island (the tools'
+  // memory is scratch), so any thread may take any island.
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team_)
+  for (int i = 0; i < n; ++i) {
+    try {
+      ran[i] = evolve_island(first + i, pass, epoch, restart[first + i] != 0,
+                             failed);
+    } catch (...) {
+      errors[i] = std::current_exception();
+      failed.store(true, std::memory_order_relaxed);
+    }
+  }
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+  have_migrants_ = false;
+  share_news(ran);
+  return news_.fewest_run();
+}
+
+}  // namespace gepfit

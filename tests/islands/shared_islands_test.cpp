@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "islands/search.h"
+#include "islands/search_checks.h"
+#include "islands/thread_exchange.h"
+#include "support/fixtures.h"
+
+namespace gepfit {
+namespace {
+
+using testing::describe;
+using testing::recorder;
+using testing::small_settings;
+using testing::table;
+using testing::thread_exchange_group;
+
+table problem() {
+  return testing::make_table(2, 60, [](const double* r) {
+    return r[0] * r[0] * r[1] - std::sin(r[1]) + 0.5 * std::exp(r[0] / 3);
+  });
+}
+
+// Migrations, restarts, and a first pass that stagnates and gives way to
+// a second.
+search_options settings() {
+  search_options s = small_settings();
+  s.r2_target = 1.0;
+  s.max_iter = 120;
+  s.patience = 24;
+  return s;
+}
+
+std::string improvements_text(const recorder& r) {
+  std::string text;
+  for (const scored_model& m : r.improvements) text += describe(m) + "\n";
+  return text;
+}
+
+struct rank_run {
+  search_result result;
+  recorder report;
+};
+
+// The search on `ranks` threads sharing through the exchange; rank r uses
+// r % 2 + 1 threads of its own.
+std::vector<rank_run> run_ranks(const search_options& base,
+                                const table& t,
+                                int ranks) {
+  std::vector<rank_run> runs(static_cast<std::size_t>(ranks));
+  thread_exchange_group group(ranks);
+  const data_columns data = t.view();
+  group.run([&](int rank, island_exchange& exchange) {
+    search_options s = base;
+    s.exchange = &exchange;
+    s.threads = rank % 2 + 1;
+    runs[rank].result = run_search(s, data, runs[rank].report);
+  });
+  return runs;
+}
+
+TEST(SharedIslandsTest, EveryRankCountGivesTheLoneProcessResult) {
+  const table t = problem();
+  const search_options s = settings();
+  recorder alone_report;
+  const search_result alone = run_search(s, t.view(), alone_report);
+  const std::string expected = describe(alone, alone_report);
+  // Up to more ranks than islands, where some evolve none.
+  for (const int ranks : {1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(std::to_string(ranks) + " ranks");
+    const std::vector<rank_run> runs = run_ranks(s, t, ranks);
+    EXPECT_EQ(describe(runs[0].result, runs[0].report), expected);
+    for (const rank_run& run : runs) {
+      EXPECT_EQ(improvements_text(run.report), improvements_text(alone_report));
+      EXPECT_EQ(run.result.end, alone.end);
+      EXPECT_EQ(run.result.generations, alone.generations);
+    }
+  }
+}
+
+TEST(SharedIslandsTest, AStopOnOneRankStopsEveryRankAlike) {
+  const table t = problem();
+  std::atomic<bool> stop{false};
+  search_options s = settings();
+  const std::vector<rank_run> runs = [&] {
+    std::vector<rank_run> out(3);
+    thread_exchange_group group(3);
+    const data_columns data = t.view();
+    group.run([&](int rank, island_exchange& exchange) {
+      search_options mine = s;
+      mine.exchange = &exchange;
+      if (rank == 1) {
+        // Only rank 1 is asked to stop, during its second epoch.
+        mine.stop.stop = &stop;
+        mine.epoch_hook = [&](int, long generation) {
+          if (generation >= 6) stop.store(true);
+        };
+      }
+      out[rank].result = run_search(mine, data, out[rank].report);
+    });
+    return out;
+  }();
+  for (const rank_run& run : runs) {
+    EXPECT_EQ(run.result.end, search_end::interrupted);
+    EXPECT_EQ(run.result.generations, runs[0].result.generations);
+    EXPECT_EQ(run.report.progress.size(), runs[0].report.progress.size());
+  }
+  EXPECT_LE(runs[0].result.generations, 12);
+  EXPECT_FALSE(runs[0].result.front.empty());
+}
+
+// The part of a run that a resumed run must give alike.
+std::string outcome(const search_result& r) {
+  std::string text = "end " + std::to_string(static_cast<int>(r.end)) +
+                     " generations " + std::to_string(r.generations) +
+                     " target " + std::to_string(r.target_generation) +
+                     "\nbest " + describe(r.best);
+  for (const scored_model& m : r.front) text += "\n  " + describe(m);
+  return text;
+}
+
+TEST(SharedIslandsTest, AResumedRunEndsAsTheRunNeverStopped) {
+  const table t = problem();
+  search_options s = settings();
+  std::vector<std::string> states;
+  s.checkpoint = [&](const std::string& state) { states.push_back(state); };
+  recorder full_report;
+  const search_result full = run_search(s, t.view(), full_report);
+  // A checkpoint at every migration point of both passes.
+  ASSERT_EQ(full.passes, 2);
+  ASSERT_GE(states.size(), 10u);
+  s.checkpoint = nullptr;
+  const std::size_t picks[] = {0, 3, states.size() / 2 + 2, states.size() - 1};
+  for (const std::size_t pick : picks) {
+    for (const int ranks : {1, 3}) {
+      SCOPED_TRACE("state " + std::to_string(pick) + ", " +
+                   std::to_string(ranks) + " ranks");
+      search_options resumed = s;
+      resumed.resume = states[pick];
+      const std::vector<rank_run> runs = run_ranks(resumed, t, ranks);
+      EXPECT_EQ(outcome(runs[0].result), outcome(full));
+      // What it reports is what the full run reported after the state.
+      const std::string tail = improvements_text(runs[0].report);
+      const std::string all = improvements_text(full_report);
+      ASSERT_LE(tail.size(), all.size());
+      EXPECT_EQ(all.substr(all.size() - tail.size()), tail);
+      ASSERT_FALSE(runs[0].report.progress.empty());
+      EXPECT_EQ(runs[0].report.progress.back(), full_report.progress.back());
+    }
+  }
+}
+
+TEST(SharedIslandsTest, AStateWithoutConstantsResumesToo) {
+  const table t = problem();
+  search_options s = settings();
+  s.constants = 0;
+  s.functions1 = "SQ";
+  std::vector<std::string> states;
+  s.checkpoint = [&](const std::string& state) { states.push_back(state); };
+  recorder full_report;
+  const search_result full = run_search(s, t.view(), full_report);
+  ASSERT_GE(states.size(), 10u);
+  s.checkpoint = nullptr;
+  s.resume = states[states.size() / 2];
+  const std::vector<rank_run> runs = run_ranks(s, t, 2);
+  EXPECT_EQ(outcome(runs[0].result), outcome(full));
+}
+
+TEST(SharedIslandsTest, AStateOfOtherSettingsOrDamagedIsRefused) {
+  const table t = problem();
+  search_options s = settings();
+  s.max_iter = 12;
+  s.npass = 1;
+  std::string state;
+  s.checkpoint = [&](const std::string& bytes) { state = bytes; };
+  recorder r;
+  run_search(s, t.view(), r);
+  ASSERT_FALSE(state.empty());
+  s.checkpoint = nullptr;
+  const struct {
+    const char* name;
+    void (*change)(search_options&, std::string&);
+  } cases[] = {
+      {"another seed", [](search_options& o, std::string&) { ++o.seed; }},
+      {"another popsize", [](search_options& o, std::string&) { ++o.popsize; }},
+      {"other rates",
+       [](search_options& o, std::string&) { o.rates.inversion = 0.2; }},
+      {"cut short", [](search_options&, std::string& b) { b.pop_back(); }},
+      {"too long", [](search_options&, std::string& b) { b += '\0'; }},
+      {"empty islands",
+       [](search_options&, std::string& b) { b.resize(b.size() / 2); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    search_options changed = s;
+    std::string bytes = state;
+    c.change(changed, bytes);
+    changed.resume = bytes;
+    recorder report;
+    EXPECT_THROW(run_search(changed, t.view(), report), std::invalid_argument);
+  }
+}
+
+}  // namespace
+}  // namespace gepfit

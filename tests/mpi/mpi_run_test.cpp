@@ -1,0 +1,74 @@
+// gepfit-mpi under mpirun gives what gepfit gives, byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "mpi/mpi_support.h"
+#include "support/run_binary.h"
+
+namespace gepfit::testing {
+namespace {
+
+// Migrations every 20 generations, islands that stagnate and restart, and
+// two passes, the second starting from the first's champion.
+const std::string k_search =
+    "--search=extended -p30 -i3000 -b2 -e1 -s5 --no-progress ";
+
+TEST(MpiRunTest, EveryRankAndThreadCountGivesThePlainProgramsBytes) {
+  const temp_folder folder;
+  const run_result plain = run_gepfit(
+      {"--search=extended", "-p30", "-i3000", "-b2", "-e1", "-s5",
+       "--no-progress", "-t1", test_data("run_product.csv"), "plain.key"},
+      "", folder.path());
+  ASSERT_EQ(plain.status, 0) << plain.out;
+  const std::string plain_key = read_file(folder / "plain.key");
+  const struct {
+    int ranks;
+    int threads;
+  } cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 1}};
+  for (const auto& [ranks, threads] : cases) {
+    SCOPED_TRACE(std::to_string(ranks) + " ranks of " +
+                 std::to_string(threads) + " threads");
+    const run_result run = run_shell(
+        mpi_command(ranks, k_search + "-t" + std::to_string(threads) + " " +
+                               test_data("run_product.csv") + " mpi.key"),
+        folder.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(console(run.out), console(plain.out));
+    EXPECT_EQ(read_file(folder / "mpi.key"), plain_key);
+    // Rank 0 alone speaks: one banner.
+    const std::string banner = "Gene Expression Programming";
+    const std::size_t first = run.err.find(banner);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(run.err.find(banner, first + 1), std::string::npos) << run.err;
+  }
+}
+
+TEST(MpiRunTest, AFailureOfTheCommandLineOrDataEndsEveryRankAlike) {
+  const temp_folder folder;
+  write_file(folder / "empty.csv", "");
+  const struct {
+    const char* name;
+    std::string args;
+    int status;
+  } cases[] = {
+      {"no such file", "--search=extended missing.csv", 1},
+      {"an unknown option", "--search=extended --bogus empty.csv", 2},
+      {"no checkpoint to resume",
+       "--search=extended --resume=none.ck " + test_data("run_product.csv"), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"/bin/bash", "-c",
+                                  std::string(GEPFIT_BIN) + " " + c.args};
+    const run_result plain = run_command(args, "", folder.path());
+    EXPECT_EQ(plain.status, c.status);
+    const run_result run = run_shell(mpi_command(3, c.args), folder.path());
+    // mpirun ends with the first failing rank's status, never a hang.
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(console(run.out), console(plain.out));
+  }
+}
+
+}  // namespace
+}  // namespace gepfit::testing

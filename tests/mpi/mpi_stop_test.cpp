@@ -1,0 +1,112 @@
+// gepfit-mpi stopped: by a signal to mpirun, by a rank that dies, and
+// resumed from its checkpoint.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "mpi/mpi_support.h"
+#include "support/run_binary.h"
+
+namespace gepfit::testing {
+namespace {
+
+// Starts `command` in the background with its report in out.txt, waits
+// (a minute at most) until it has started and `ready` holds, runs `then`
+// with the command's pid in $pid, and waits for the command's end; its
+// status goes to status.txt.
+std::string background(const std::string& command,
+                       const std::string& ready,
+                       const std::string& then) {
+  return "(" + command + " > out.txt 2> err.txt; echo $? > status.txt) & " +
+         "sub=$!; for i in $(seq 1200); do kill -0 $sub || break; " +
+         "pid=$(pgrep -P $sub | head -1); " + "test -n \"$pid\" && " + ready +
+         " && break; sleep 0.05; done; " + then + "; wait";
+}
+
+int status_in(const temp_folder& folder) {
+  return std::stoi("0" + read_file(folder / "status.txt"));
+}
+
+// A run that only a signal ends.
+const std::string k_endless =
+    "--search=extended -p30 -i2000000000 -b100000 -e1 --no-progress -t1 ";
+
+TEST(MpiStopTest, CtrlCToMpirunEndsEveryRankAndRank0KeepsTheModel) {
+  const temp_folder folder;
+  // Open MPI's mpirun, signalled, waits this many seconds, sends SIGTERM
+  // to the ranks, waits as long again and sends SIGKILL: the ranks must
+  // agree to stop and rank 0 save the model in that time (1 s by default;
+  // a little more here, for a loaded machine).
+  const std::string command =
+      std::string(GEPFIT_MPIEXEC) + " --oversubscribe --mca " +
+      "odls_base_sigkill_timeout 3 -np 3 " + GEPFIT_MPI_BIN + " " + k_endless +
+      test_data("run_product.csv") + " out.key";
+  const run_result run = run_shell(
+      background(command, "grep -q '^Generation' out.txt", "kill -INT $pid"),
+      folder.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string out = read_file(folder / "out.txt");
+  EXPECT_NE(out.find("\nInterrupted at generation "), std::string::npos) << out;
+  EXPECT_NE(out.find("\nFinal model: R-square = "), std::string::npos);
+  // mpirun itself ends with 1 after a signal of its own.
+  EXPECT_NE(status_in(folder), 0);
+  const run_result shown = run_gepkey({"show", folder / "out.key"});
+  EXPECT_EQ(shown.status, 0) << shown.out;
+  EXPECT_NE(shown.out.find("the run was interrupted"), std::string::npos)
+      << shown.out;
+}
+
+TEST(MpiStopTest, ARankThatDiesEndsTheJobWithoutAHang) {
+  const temp_folder folder;
+  const std::string command =
+      mpi_command(3, k_endless + test_data("run_product.csv") + " out.key");
+  // Rank 1 is killed once rank 0 has reported.
+  const std::string kill_rank_1 =
+      "for p in $(pgrep -P $pid); do "
+      "tr '\\0' '\\n' < /proc/$p/environ | "
+      "grep -qx OMPI_COMM_WORLD_RANK=1 && kill -KILL $p; done";
+  const run_result run = run_shell(
+      background(command, "grep -q '^Generation' out.txt", kill_rank_1),
+      folder.path());
+  ASSERT_EQ(run.status, 0) << run.err;  // no timeout
+  EXPECT_EQ(status_in(folder), 137);
+  EXPECT_NE(read_file(folder / "err.txt").find("exited on signal 9"),
+            std::string::npos)
+      << read_file(folder / "err.txt");
+}
+
+TEST(MpiStopTest, AResumedRunGivesTheUninterruptedRunsBytes) {
+  const temp_folder folder;
+  const std::string search =
+      "--search=extended -p30 -i3000 -b2 -e1 -s9 --no-progress -t1 " +
+      test_data("run_product.csv");
+  const run_result whole = run_shell(
+      std::string(GEPFIT_BIN) + " " + search + " whole.key", folder.path());
+  ASSERT_EQ(whole.status, 0);
+  // Two ranks stopped by SIGTERM once their first checkpoint is there.
+  const run_result stopped = run_shell(
+      background(mpi_command(2, search + " stopped.key --checkpoint=run.ck"),
+                 "test -e run.ck", "kill -TERM $pid"),
+      folder.path());
+  ASSERT_EQ(stopped.status, 0);
+  ASSERT_NE(read_file(folder / "out.txt").find("\nInterrupted at generation"),
+            std::string::npos)
+      << read_file(folder / "out.txt");
+  // Resumed on three ranks, and by the plain program.
+  const run_result on_three = run_shell(
+      mpi_command(3, search + " three.key --resume=run.ck"), folder.path());
+  EXPECT_EQ(on_three.status, 0) << on_three.out;
+  EXPECT_EQ(read_file(folder / "three.key"), read_file(folder / "whole.key"));
+  const run_result alone = run_shell(
+      std::string(GEPFIT_BIN) + " " + search + " alone.key --resume=run.ck",
+      folder.path());
+  EXPECT_EQ(alone.status, 0) << alone.out;
+  EXPECT_EQ(read_file(folder / "alone.key"), read_file(folder / "whole.key"));
+  // The final model and front as the whole run printed them.
+  const std::string tail = whole.out.substr(whole.out.find("\nCannot meet"));
+  EXPECT_NE(alone.out.find(tail.substr(0, tail.find("CPU time"))),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace gepfit::testing
