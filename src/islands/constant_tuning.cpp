@@ -89,7 +89,7 @@ struct constant_tuner::solver {
 constant_tuner::constant_tuner(const multigene_layout& layout,
                                const tuning_sample& sample)
     : layout_(layout),
-      evaluator_(layout, sample.data(), sample.target()),
+      evaluator_(layout, sample.data(), sample.target(), math_path::fast),
       coefficients_(static_cast<std::size_t>(layout.genes) + 1),
       solver_(std::make_unique<solver>()) {}
 

@@ -15,6 +15,7 @@
 #include "islands/internal/island.h"
 #include "islands/internal/multigene_eval.h"
 #include "islands/internal/pareto_front.h"
+#include "islands/internal/row_batch.h"
 #include "islands/internal/tuning_sample.h"
 #include "kernels/linear_combination.h"
 #include "kernels/thread_team.h"
@@ -48,14 +49,17 @@ multigene_layout layout_for(const search_options& s, int nvars) {
   return layout;
 }
 
-// What one thread works with: its evaluator of every row and its constant
-// tuner of the sample.
+// What one thread works with: its evaluator, which ranks on the fast path
+// (on the batch of rows when there is one) and scores exactly on every row,
+// and its constant tuner of the sample.
 struct thread_tools {
   thread_tools(const multigene_layout& layout,
                const data_columns& data,
                const combination_target& target,
+               const row_batch& batch,
                const tuning_sample& sample)
-      : evaluator(layout, data, target), tuner(layout, sample) {}
+      : evaluator(layout, data, target, math_path::fast, &batch),
+        tuner(layout, sample) {}
 
   multigene_evaluator evaluator;
   constant_tuner tuner;
@@ -96,6 +100,8 @@ class search_run {
   // Each island's best is to go to the next island, round the ring, at
   // the start of the next epoch (after a restart, so that it stays).
   void migrate();
+  // Scores the islands' candidates for the front on every row, exactly.
+  void settle_sizes();
   bool reached() const;
   bool stop_requested() const;
   std::vector<double> island_bests() const;
@@ -106,6 +112,7 @@ class search_run {
   const multigene_layout layout_;
   const std::size_t stride_;  // coefficients per chromosome
   const combination_target target_;
+  row_batch batch_;  // the rows the islands rank on, for large data
   const tuning_sample sample_;
   const int team_;
   std::vector<std::unique_ptr<thread_tools>> tools_;
@@ -135,6 +142,7 @@ search_run::search_run(const search_options& s,
       layout_(layout_for(s, data.nvars)),
       stride_(static_cast<std::size_t>(s.genes) + 1),
       target_(make_combination_target(data.target, data.nrows)),
+      batch_(data, s.seed),
       sample_(data, island_random::for_island(s.seed, k_max_islands)),
       team_(thread_team_size(s.threads, s.islands)),
       champion_(layout_, 1),
@@ -145,8 +153,8 @@ search_run::search_run(const search_options& s,
       reached_(std::make_unique<std::atomic<long>[]>(
           static_cast<std::size_t>(s.islands))) {
   for (int t = 0; t < team_; ++t) {
-    tools_.push_back(
-        std::make_unique<thread_tools>(layout_, data, target_, sample_));
+    tools_.push_back(std::make_unique<thread_tools>(layout_, data, target_,
+                                                    batch_, sample_));
   }
   islands_.reserve(static_cast<std::size_t>(s.islands));
   for (int k = 0; k < s.islands; ++k) {
@@ -261,6 +269,7 @@ long search_run::evolve_island(int k,
     isle.tune_front(tools.evaluator, tools.tuner, s_.tune_steps, s_.tune_count,
                     start + epoch);
   }
+  isle.finish_epoch(tools.evaluator);
   return ran;
 }
 
@@ -273,6 +282,8 @@ long search_run::evolve_islands(int pass,
   // the others are told to stop, and the first island's is thrown after.
   std::vector<std::exception_ptr> errors(static_cast<std::size_t>(n));
   std::atomic<bool> failed{false};
+  // Large data: the islands rank on rows drawn anew for each epoch.
+  batch_.draw(generation_);
   // An island's work depends on nothing but the island (the tools'
   // memory is scratch), so any thread may take any island.
 #pragma omp parallel for schedule(dynamic, 1) num_threads(team_)
@@ -323,6 +334,22 @@ search_run::pass_end search_run::run_pass(int pass) {
   }
 }
 
+void search_run::settle_sizes() {
+  const int n = static_cast<int>(islands_.size());
+  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(n));
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team_)
+  for (int k = 0; k < n; ++k) {
+    try {
+      islands_[k].settle_sizes(tools_[omp_get_thread_num()]->evaluator);
+    } catch (...) {
+      errors[k] = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+}
+
 search_result search_run::run() {
   result_.end = search_end::generation_limit;
   for (int pass = 0; pass < s_.npass; ++pass) {
@@ -340,6 +367,7 @@ search_result search_run::run() {
                                              : search_end::generation_limit;
   }
   result_.generations = generation_;
+  settle_sizes();
   std::vector<const std::vector<scored_model>*> by_size;
   for (const island& isle : islands_) by_size.push_back(&isle.by_size());
   result_.front = pareto_front(by_size, result_.best);
