@@ -6,6 +6,7 @@
 
 #include "expr/eval.h"
 #include "expr/reading_frame.h"
+#include "kernels/gram_fit.h"
 
 namespace gepfit {
 namespace {
@@ -103,7 +104,7 @@ multigene_score multigene_evaluator::score(const genome_pool& pool,
                                            double parsimony,
                                            double* coefficients) {
   evaluate_genes(pool, i);
-  return fit(target(), parsimony, coefficients);
+  return fit(target(), path_, parsimony, coefficients);
 }
 
 multigene_score multigene_evaluator::score_exact(const genome_pool& pool,
@@ -111,15 +112,19 @@ multigene_score multigene_evaluator::score_exact(const genome_pool& pool,
                                                  double parsimony,
                                                  double* coefficients) {
   evaluate_on(pool, i, data_, math_path::exact);
-  return fit(target_, parsimony, coefficients);
+  return fit(target_, math_path::exact, parsimony, coefficients);
 }
 
 multigene_score multigene_evaluator::fit(const combination_target& target,
+                                         math_path path,
                                          double parsimony,
                                          double* coefficients) {
   multigene_score s;
-  s.error = linear_combination(outputs_.data(), layout_.genes, target,
-                               combination_, coefficients);
+  s.error = path == math_path::fast
+                ? linear_combination_gram(outputs_.data(), layout_.genes,
+                                          target, combination_, coefficients)
+                : linear_combination(outputs_.data(), layout_.genes, target,
+                                     combination_, coefficients);
   s.rsquare = 1.0 - s.error;
   for (int g = 0; g < layout_.genes; ++g) {
     if (coefficients[g + 1] != 0.0) s.size += frames_[g];

@@ -79,6 +79,8 @@ class multigene_evaluator {
   }
   // Working memory for fits of the genes' values.
   combination_scratch& fit_scratch() { return combination_; }
+  // The arithmetic ranking uses.
+  math_path path() const { return path_; }
 
   // The length of gene g's open reading frame in the last evaluated
   // chromosome.
@@ -92,7 +94,10 @@ class multigene_evaluator {
                                    int i,
                                    const data_columns& data,
                                    math_path path);
+  // Fits the genes' values: by linear_combination_gram on the fast path,
+  // by linear_combination's QR on the exact one.
   multigene_score fit(const combination_target& target,
+                      math_path path,
                       double parsimony,
                       double* coefficients);
 
