@@ -53,9 +53,9 @@ std::uint64_t ulps(double a, double b) {
 constexpr int k_longest = 37;
 
 TEST(FastMathTest, ArithmeticIsTheExactPathBitForBit) {
-  const operation table[] = {operation::add,      operation::subtract,
-                             operation::multiply, operation::divide,
-                             operation::absolute, operation::round,
+  const operation table[] = {operation::add,        operation::subtract,
+                             operation::multiply,   operation::divide,
+                             operation::absolute,   operation::round,
                              operation::square_root};
   std::mt19937_64 rng(7);
   const std::vector<double> a = wild_operands(20000, rng);
@@ -66,12 +66,12 @@ TEST(FastMathTest, ArithmeticIsTheExactPathBitForBit) {
     SCOPED_TRACE(static_cast<int>(op));
     std::vector<double> exact(a.size());
     std::vector<double> fast(a.size());
-    apply_block(op, a.data(), b.data(), exact.data(), static_cast<int>(a.size()));
+    apply_block(op, a.data(), b.data(), exact.data(),
+                static_cast<int>(a.size()));
     apply_block_fast(op, a.data(), b.data(), fast.data(),
                      static_cast<int>(a.size()));
     for (std::size_t i = 0; i < a.size(); ++i) {
-      ASSERT_EQ(bits(fast[i]), bits(exact[i]))
-          << "a " << a[i] << " b " << b[i];
+      ASSERT_EQ(bits(fast[i]), bits(exact[i])) << "a " << a[i] << " b " << b[i];
     }
   }
 }
@@ -80,9 +80,9 @@ TEST(FastMathTest, TranscendentalsStayWithinAFewUlpsOfTheCLibrary) {
   // SLEEF's u10 functions are within 1.0 ULP of the true value, the C
   // library's within about half of one: the two differ by at most 2. Where
   // the C library gives a NaN, an infinity or a zero, so does the fast path.
-  const operation table[] = {operation::power,       operation::cosine,
-                             operation::sine,        operation::exponential,
-                             operation::logarithm,   operation::cube_root};
+  const operation table[] = {operation::power,     operation::cosine,
+                             operation::sine,      operation::exponential,
+                             operation::logarithm, operation::cube_root};
   std::mt19937_64 rng(11);
   const std::vector<double> a = wild_operands(20000, rng);
   const std::vector<double> b = wild_operands(20000, rng);
@@ -90,7 +90,8 @@ TEST(FastMathTest, TranscendentalsStayWithinAFewUlpsOfTheCLibrary) {
     SCOPED_TRACE(static_cast<int>(op));
     std::vector<double> exact(a.size());
     std::vector<double> fast(a.size());
-    apply_block(op, a.data(), b.data(), exact.data(), static_cast<int>(a.size()));
+    apply_block(op, a.data(), b.data(), exact.data(),
+                static_cast<int>(a.size()));
     apply_block_fast(op, a.data(), b.data(), fast.data(),
                      static_cast<int>(a.size()));
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -99,7 +100,8 @@ TEST(FastMathTest, TranscendentalsStayWithinAFewUlpsOfTheCLibrary) {
       if (std::isnan(e) || std::isinf(e) || e == 0.0 ||
           std::fabs(e) < std::numeric_limits<double>::min()) {
         // Special and subnormal results: the same kind of value.
-        EXPECT_EQ(std::isnan(f), std::isnan(e)) << "a " << a[i] << " b " << b[i];
+        EXPECT_EQ(std::isnan(f), std::isnan(e))
+            << "a " << a[i] << " b " << b[i];
         if (!std::isnan(e)) {
           EXPECT_TRUE(f == e || std::fabs(f - e) <=
                                     4 * std::numeric_limits<double>::min())
@@ -110,8 +112,8 @@ TEST(FastMathTest, TranscendentalsStayWithinAFewUlpsOfTheCLibrary) {
       // Near a zero of the sine or cosine the argument's rounding rules the
       // result's last digits; both libraries reduce exactly, so the bound
       // holds there too.
-      EXPECT_LE(ulps(f, e), 2u) << "a " << a[i] << " b " << b[i] << ": " << f
-                                << " for " << e;
+      EXPECT_LE(ulps(f, e), 2u)
+          << "a " << a[i] << " b " << b[i] << ": " << f << " for " << e;
     }
   }
 }
@@ -119,7 +121,7 @@ TEST(FastMathTest, TranscendentalsStayWithinAFewUlpsOfTheCLibrary) {
 TEST(FastMathTest, ARowsValueDependsOnItsOperandsAlone) {
   // The same rows at every offset and in blocks of every length give the
   // same bits: vector lanes, tails and padding change nothing.
-  const operation table[] = {operation::power,  operation::sine,
+  const operation table[] = {operation::power, operation::sine,
                              operation::divide, operation::add,
                              operation::logarithm};
   std::mt19937_64 rng(13);

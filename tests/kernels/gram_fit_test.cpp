@@ -58,8 +58,8 @@ TEST(GramFitTest, AgreesWithTheQrFitOnRandomProblems) {
   const struct {
     int g, n;
     double noise;
-  } table[] = {{1, 50, 0.1}, {3, 300, 0.5}, {6, 1000, 0.01}, {8, 777, 1.0},
-               {4, 2048, 0.0}, {6, 5000, 0.0}};
+  } table[] = {{1, 50, 0.1},  {3, 300, 0.5},  {6, 1000, 0.01},
+               {8, 777, 1.0}, {4, 2048, 0.0}, {6, 5000, 0.0}};
   for (const auto& c : table) {
     for (int trial = 0; trial < 20; ++trial) {
       SCOPED_TRACE(std::to_string(c.g) + " columns, " + std::to_string(c.n) +
