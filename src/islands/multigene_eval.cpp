@@ -1,6 +1,7 @@
 #include "islands/internal/multigene_eval.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -95,6 +96,11 @@ const double* const* multigene_evaluator::evaluate_on(const genome_pool& pool,
       ++k;
     }
     outputs_[g] = evaluate_flat(program_, view, scratch_, g, path);
+    if (timing_) {
+      const int functions =
+          program_.nodes[0].arity == 0 ? 0 : program_.slots + 1;
+      clock_.node_rows += static_cast<double>(functions) * nrows;
+    }
   }
   return outputs_.data();
 }
@@ -103,8 +109,21 @@ multigene_score multigene_evaluator::score(const genome_pool& pool,
                                            int i,
                                            double parsimony,
                                            double* coefficients) {
+  if (!timing_) {
+    evaluate_genes(pool, i);
+    return fit(target(), path_, parsimony, coefficients);
+  }
+  using clock = std::chrono::steady_clock;
+  const clock::time_point start = clock::now();
   evaluate_genes(pool, i);
-  return fit(target(), path_, parsimony, coefficients);
+  const clock::time_point evaluated = clock::now();
+  const multigene_score s = fit(target(), path_, parsimony, coefficients);
+  const clock::time_point fitted = clock::now();
+  clock_.evaluate_seconds +=
+      std::chrono::duration<double>(evaluated - start).count();
+  clock_.fit_seconds +=
+      std::chrono::duration<double>(fitted - evaluated).count();
+  return s;
 }
 
 multigene_score multigene_evaluator::score_exact(const genome_pool& pool,

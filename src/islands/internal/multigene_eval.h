@@ -82,6 +82,16 @@ class multigene_evaluator {
   // The arithmetic ranking uses.
   math_path path() const { return path_; }
 
+  // For the benchmarks: with timing on, the seconds spent evaluating genes
+  // and fitting them, and the function nodes evaluated times their rows.
+  struct work_clock {
+    double evaluate_seconds = 0.0;
+    double fit_seconds = 0.0;
+    double node_rows = 0.0;
+  };
+  void set_timing(bool on) { timing_ = on; }
+  const work_clock& clock() const { return clock_; }
+
   // The length of gene g's open reading frame in the last evaluated
   // chromosome.
   int frame(int g) const { return frames_[g]; }
@@ -115,6 +125,8 @@ class multigene_evaluator {
   std::vector<double> zeros_;
   std::vector<const double*> outputs_;
   std::vector<int> frames_;
+  bool timing_ = false;
+  work_clock clock_;
 };
 
 // Chromosome i with its coefficients as a model, keeping only the genes
