@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,11 +60,43 @@ void run_node_rate(benchmark::State& state,
                                                  benchmark::Counter::kIsRate);
 }
 
+// The data of bench/compare_speed.py: y = x1 * x2^1.5 + sin(x3) with 1 %
+// noise, inputs in [0.5, 3), whose law needs a constant that the tuning
+// finds.
+struct power_law_data {
+  std::vector<std::vector<double>> columns{3};
+  std::vector<const double*> pointers;
+  std::vector<double> y;
+
+  explicit power_law_data(int nrows) {
+    island_random random = island_random::seeded(11);
+    for (int i = 0; i < nrows; ++i) {
+      double x[3];
+      for (int k = 0; k < 3; ++k) {
+        x[k] = 0.5 + 2.5 * random.unit_draw();
+        columns[k].push_back(x[k]);
+      }
+      const double noise = 0.02 * (random.unit_draw() - 0.5);
+      y.push_back((x[0] * std::pow(x[1], 1.5) + std::sin(x[2])) * (1 + noise));
+    }
+    for (const auto& c : columns) pointers.push_back(c.data());
+  }
+  data_columns view() const {
+    data_columns d;
+    d.columns = pointers.data();
+    d.terminals = "abc";
+    d.nvars = 3;
+    d.nrows = static_cast<int>(y.size());
+    d.target = y.data();
+    return d;
+  }
+};
+
 // One default island for 60 generations, tuning its front every 20, as
 // the search does; the rows past the threshold ranked on a batch drawn
 // anew each epoch.
 void run_generations(benchmark::State& state, int nrows) {
-  const synthetic_data& d = data_of(nrows);
+  const power_law_data d(nrows);
   const data_columns data = d.view();
   search_options s;
   const multigene_layout l = layout_of(k_default_sets, data.nvars);
@@ -105,7 +138,10 @@ void run_generations(benchmark::State& state, int nrows) {
     work.evaluate_seconds += evaluator.clock().evaluate_seconds;
     work.fit_seconds += evaluator.clock().fit_seconds;
   }
-  state.counters["gen/s"] = generations / seconds;
+  // Per processor second, as the other counters: a shared machine
+  // stretches the wall clock, and the shares are of wall time alike.
+  state.counters["gen/s"] =
+      benchmark::Counter(generations, benchmark::Counter::kIsRate);
   state.counters["eval%"] = 100 * work.evaluate_seconds / seconds;
   state.counters["fit%"] = 100 * work.fit_seconds / seconds;
   state.counters["tune%"] = 100 * tuning / seconds;
