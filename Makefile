@@ -41,10 +41,18 @@ python: configure
 # against the batched fit), a whole pass and loading, with the ratios; then
 # a whole pass on 10^6 rows, its peak memory and its thread scaling.
 # Two-thread figures need an otherwise idle machine.
+# Then the island search's figures: its evaluator's node evaluations per
+# second and a default island's generations per second with the shares of
+# its time (in gepfit_bench), and whole runs' generations per processor
+# second at 10^3 to 10^6 rows. SPEED_BASE=<build of another commit> puts
+# that build's figures beside and the ratios.
+SPEED_BASE ?=
+SPEED_REPEATS ?= 3
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target gepfit_bench gepfit
 	./$(BUILD_DIR)/bench/gepfit_bench
 	python3 bench/large_run.py $(BUILD_DIR)
+	python3 bench/compare_speed.py $(SPEED_BASE) $(BUILD_DIR) --repeats $(SPEED_REPEATS)
 
 # gepfit-mpi's speed-up from 1 to 2 ranks of 8 islands, the cost of one
 # migration at 2 ranks, and the efficiency these give at 64 and 1,024

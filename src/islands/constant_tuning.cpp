@@ -9,6 +9,7 @@
 #include <new>
 
 #include "expr/reading_frame.h"
+#include "kernels/gram_fit.h"
 #include "model/linear_model.h"
 
 namespace gepfit {
@@ -35,8 +36,12 @@ int residuals(const gsl_vector* x, void* data, gsl_vector* f) {
   const combination_target& target = p.evaluator->target();
   const double* const* values = p.evaluator->evaluate_genes(*p.pool, p.i);
   combination_scratch& scratch = p.evaluator->fit_scratch();
+  // Ranking, as the search's: the fast path's fit.
   const double error =
-      linear_combination(values, genes, target, scratch, p.coefficients);
+      p.evaluator->path() == math_path::fast
+          ? linear_combination_gram(values, genes, target, scratch,
+                                    p.coefficients)
+          : linear_combination(values, genes, target, scratch, p.coefficients);
   const double* residual = scratch.residuals();
   for (int r = 0; r < target.nrows; ++r) {
     const double e = std::isnan(error) ? 1e150 : residual[r];
@@ -89,7 +94,7 @@ struct constant_tuner::solver {
 constant_tuner::constant_tuner(const multigene_layout& layout,
                                const tuning_sample& sample)
     : layout_(layout),
-      evaluator_(layout, sample.data(), sample.target()),
+      evaluator_(layout, sample.data(), sample.target(), math_path::fast),
       coefficients_(static_cast<std::size_t>(layout.genes) + 1),
       solver_(std::make_unique<solver>()) {}
 

@@ -25,7 +25,9 @@ island::island(const search_options& settings,
       trial_(layout, 1),
       trial_coefficients_(static_cast<std::size_t>(layout.genes) + 1),
       by_size_(
-          static_cast<std::size_t>(layout.genes * layout.gene_symbols() + 1)) {}
+          static_cast<std::size_t>(layout.genes * layout.gene_symbols() + 1)),
+      by_size_chromosomes_(layout, static_cast<int>(by_size_.size())),
+      waiting_(layout, 1) {}
 
 const double* island::coefficients(int i) const {
   return coefficients_.data() +
@@ -38,6 +40,16 @@ scored_model island::model_of(int i, long generation) const {
           generation};
 }
 
+scored_model island::exact_model_of(multigene_evaluator& evaluator,
+                                    const genome_pool& pool,
+                                    int i,
+                                    long generation) {
+  const multigene_score s = evaluator.score_exact(pool, i, settings_.parsimony,
+                                                  trial_coefficients_.data());
+  return {make_model(pool, i, trial_coefficients_.data(), s.error), s.error,
+          s.size, generation};
+}
+
 void island::restart(multigene_evaluator& evaluator, long generation) {
   for (int i = 0; i < current_.size; ++i) {
     randomize_chromosome(current_, i, rng_);
@@ -45,10 +57,30 @@ void island::restart(multigene_evaluator& evaluator, long generation) {
   std::fill(changed_.begin(), changed_.end(), 1);
   best_key_ = std::numeric_limits<double>::infinity();
   improved_at_ = generation;
+  memo_.clear();
+  batch_seen_ = evaluator.batch_version();
+  stale_ = false;
   rescore(evaluator, generation);
 }
 
-void island::rescore(multigene_evaluator& evaluator, long generation) {
+void island::catch_up(multigene_evaluator& evaluator, long generation) {
+  if (evaluator.batch_version() != batch_seen_) {
+    // Scores of other rows compare with none of the new ones.
+    batch_seen_ = evaluator.batch_version();
+    memo_.clear();
+    std::fill(changed_.begin(), changed_.end(), 1);
+    rescore(evaluator, generation, false);
+    best_key_ = scores_[best_].key;
+  } else if (stale_) {
+    rescore(evaluator, generation, false);
+    best_key_ = std::min(best_key_, scores_[best_].key);
+  }
+  stale_ = false;
+}
+
+void island::rescore(multigene_evaluator& evaluator,
+                     long generation,
+                     bool report) {
   const std::size_t stride = layout_.genes + 1;
   for (int i = 0; i < current_.size; ++i) {
     if (!changed_[i]) continue;
@@ -66,7 +98,15 @@ void island::rescore(multigene_evaluator& evaluator, long generation) {
     }
     remember_size(i, generation);
   }
-  find_best(generation);
+  std::fill(changed_.begin(), changed_.end(), 0);
+  if (report) {
+    find_best(evaluator, generation);
+  } else {
+    best_ = 0;
+    for (int i = 1; i < current_.size; ++i) {
+      if (scores_[i].key < scores_[best_].key) best_ = i;
+    }
+  }
 }
 
 void island::remember_size(int i, long generation) {
@@ -75,10 +115,11 @@ void island::remember_size(int i, long generation) {
   scored_model& kept = by_size_[s.size];
   if (kept.model.coefficients.empty() || s.error < kept.error) {
     kept = model_of(i, generation);
+    by_size_chromosomes_.copy_from(current_, i, s.size);
   }
 }
 
-void island::find_best(long generation) {
+void island::find_best(multigene_evaluator& evaluator, long generation) {
   best_ = 0;
   for (int i = 1; i < current_.size; ++i) {
     if (scores_[i].key < scores_[best_].key) best_ = i;
@@ -86,8 +127,44 @@ void island::find_best(long generation) {
   if (scores_[best_].key < best_key_) {
     best_key_ = scores_[best_].key;
     improved_at_ = generation;
-    improvements_.push_back(model_of(best_, generation));
+    if (evaluator.batched()) {
+      // Scoring every row is worth a generation on a batch: only the
+      // epoch's last improvement is.
+      waiting_.copy_from(current_, best_, 0);
+      waiting_generation_ = generation;
+    } else {
+      improvements_.push_back(
+          exact_model_of(evaluator, current_, best_, generation));
+    }
   }
+}
+
+void island::finish_epoch(multigene_evaluator& evaluator) {
+  if (waiting_generation_ < 0) return;
+  improvements_.push_back(
+      exact_model_of(evaluator, waiting_, 0, waiting_generation_));
+  waiting_generation_ = -1;
+}
+
+void island::settle_sizes(multigene_evaluator& evaluator) {
+  std::vector<scored_model> settled(by_size_.size());
+  const std::vector<std::size_t> front =
+      front_steps(by_size_.size(), [&](std::size_t k) {
+        return by_size_[k].model.coefficients.empty()
+                   ? std::numeric_limits<double>::quiet_NaN()
+                   : by_size_[k].error;
+      });
+  for (const std::size_t k : front) {
+    scored_model m =
+        exact_model_of(evaluator, by_size_chromosomes_, static_cast<int>(k),
+                       by_size_[k].generation);
+    if (std::isnan(m.error)) continue;
+    scored_model& kept = settled[m.size];
+    if (kept.model.coefficients.empty() || m.error < kept.error) {
+      kept = std::move(m);
+    }
+  }
+  by_size_ = std::move(settled);
 }
 
 void island::tune_front(multigene_evaluator& evaluator,
@@ -120,7 +197,7 @@ void island::tune_front(multigene_evaluator& evaluator,
               coefficients_.data() + i * (layout_.genes + 1));
     remember_size(i, generation);
   }
-  find_best(generation);
+  find_best(evaluator, generation);
 }
 
 int island::tournament() {
@@ -133,6 +210,7 @@ int island::tournament() {
 }
 
 void island::step(multigene_evaluator& evaluator, long generation) {
+  catch_up(evaluator, generation - 1);
   const std::size_t stride = layout_.genes + 1;
   const auto take = [&](int from, int to) {
     next_.copy_from(current_, from, to);
@@ -169,6 +247,10 @@ int island::replace_worst(const genome_pool& source,
   }
   current_.copy_from(source, from, worst);
   scores_[worst] = score;
+  // Scored on a batch of rows, its score may be of rows this island no
+  // longer ranks on: it is scored again before the next generation.
+  changed_[worst] = 1;
+  stale_ = true;
   const std::size_t stride = layout_.genes + 1;
   std::copy_n(coefficients, stride, coefficients_.data() + worst * stride);
   return worst;
@@ -185,14 +267,15 @@ void island::receive(const genome_pool& source,
   best_key_ = std::min(best_key_, score.key);
 }
 
-void island::plant(const genome_pool& source,
+void island::plant(multigene_evaluator& evaluator,
+                   const genome_pool& source,
                    int from,
                    const multigene_score& score,
                    const double* coefficients,
                    long generation) {
   const int i = replace_worst(source, from, score, coefficients);
   remember_size(i, generation);
-  find_best(generation);
+  find_best(evaluator, generation);
 }
 
 std::vector<scored_model> island::take_improvements() {

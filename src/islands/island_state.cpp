@@ -15,6 +15,10 @@ void island::save(byte_writer& out) const {
   out.put(best_key_);
   out.put<std::int64_t>(improved_at_);
   for (const scored_model& m : by_size_) put_model(out, m);
+  out.put_vector(by_size_chromosomes_.bytes);
+  out.put_vector(by_size_chromosomes_.numbers);
+  out.put<std::int64_t>(batch_seen_);
+  out.put<std::int64_t>(stale_ ? 1 : 0);
 }
 
 void island::load(byte_reader& in) {
@@ -31,6 +35,13 @@ void island::load(byte_reader& in) {
   best_key_ = in.get<double>();
   improved_at_ = static_cast<long>(in.get<std::int64_t>());
   for (scored_model& m : by_size_) m = get_model(in);
+  in.get_exactly(by_size_chromosomes_.bytes);
+  in.get_exactly(by_size_chromosomes_.numbers);
+  batch_seen_ = static_cast<long>(in.get<std::int64_t>());
+  stale_ = in.get<std::int64_t>() != 0;
+  // A state is saved between epochs, when no improvement waits for its
+  // exact score.
+  waiting_generation_ = -1;
   improvements_.clear();
   std::fill(changed_.begin(), changed_.end(), 1);
 }

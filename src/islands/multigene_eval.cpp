@@ -1,11 +1,13 @@
 #include "islands/internal/multigene_eval.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
 #include "expr/eval.h"
 #include "expr/reading_frame.h"
+#include "kernels/gram_fit.h"
 
 namespace gepfit {
 namespace {
@@ -33,10 +35,14 @@ symbol_classes layout_classes(const multigene_layout& layout) {
 
 multigene_evaluator::multigene_evaluator(const multigene_layout& layout,
                                          const data_columns& data,
-                                         const combination_target& target)
+                                         const combination_target& target,
+                                         math_path path,
+                                         const row_batch* batch)
     : layout_(layout),
       data_(data),
       target_(target),
+      path_(path),
+      batch_(batch),
       classes_(layout_classes(layout)),
       program_(layout.gene_symbols()),
       scratch_(layout.gene_symbols(), data.nrows, layout.genes),
@@ -55,9 +61,18 @@ multigene_evaluator::multigene_evaluator(const multigene_layout& layout,
 
 const double* const* multigene_evaluator::evaluate_genes(
     const genome_pool& pool, int i) {
-  const int nvars = data_.nvars;
-  const int nrows = data_.nrows;
-  data_columns view = data_;
+  return evaluate_on(pool, i, batched() ? batch_->data() : data_, path_);
+}
+
+const double* const* multigene_evaluator::evaluate_on(const genome_pool& pool,
+                                                      int i,
+                                                      const data_columns& data,
+                                                      math_path path) {
+  const int nvars = data.nvars;
+  const int nrows = data.nrows;
+  // The inputs of these rows, then the constants' columns.
+  std::copy_n(data.columns, nvars, columns_.begin());
+  data_columns view = data;
   view.columns = columns_.data();
   for (int g = 0; g < layout_.genes; ++g) {
     const char* gene = pool.gene(i, g);
@@ -76,11 +91,16 @@ const double* const* multigene_evaluator::evaluate_genes(
       flat_node& node = program_.nodes[n];
       if (node.arity != 0 || node.column != nvars) continue;
       node.column = nvars + k;
-      std::fill_n(numbers_.data() + static_cast<std::size_t>(k) * nrows, nrows,
-                  pool.constant_value(i, g, k));
+      std::fill_n(numbers_.data() + static_cast<std::size_t>(k) * data_.nrows,
+                  nrows, pool.constant_value(i, g, k));
       ++k;
     }
-    outputs_[g] = evaluate_flat(program_, view, scratch_, g);
+    outputs_[g] = evaluate_flat(program_, view, scratch_, g, path);
+    if (timing_) {
+      const int functions =
+          program_.nodes[0].arity == 0 ? 0 : program_.slots + 1;
+      clock_.node_rows += static_cast<double>(functions) * nrows;
+    }
   }
   return outputs_.data();
 }
@@ -89,10 +109,41 @@ multigene_score multigene_evaluator::score(const genome_pool& pool,
                                            int i,
                                            double parsimony,
                                            double* coefficients) {
+  if (!timing_) {
+    evaluate_genes(pool, i);
+    return fit(target(), path_, parsimony, coefficients);
+  }
+  using clock = std::chrono::steady_clock;
+  const clock::time_point start = clock::now();
   evaluate_genes(pool, i);
+  const clock::time_point evaluated = clock::now();
+  const multigene_score s = fit(target(), path_, parsimony, coefficients);
+  const clock::time_point fitted = clock::now();
+  clock_.evaluate_seconds +=
+      std::chrono::duration<double>(evaluated - start).count();
+  clock_.fit_seconds +=
+      std::chrono::duration<double>(fitted - evaluated).count();
+  return s;
+}
+
+multigene_score multigene_evaluator::score_exact(const genome_pool& pool,
+                                                 int i,
+                                                 double parsimony,
+                                                 double* coefficients) {
+  evaluate_on(pool, i, data_, math_path::exact);
+  return fit(target_, math_path::exact, parsimony, coefficients);
+}
+
+multigene_score multigene_evaluator::fit(const combination_target& target,
+                                         math_path path,
+                                         double parsimony,
+                                         double* coefficients) {
   multigene_score s;
-  s.error = linear_combination(outputs_.data(), layout_.genes, target_,
-                               combination_, coefficients);
+  s.error = path == math_path::fast
+                ? linear_combination_gram(outputs_.data(), layout_.genes,
+                                          target, combination_, coefficients)
+                : linear_combination(outputs_.data(), layout_.genes, target,
+                                     combination_, coefficients);
   s.rsquare = 1.0 - s.error;
   for (int g = 0; g < layout_.genes; ++g) {
     if (coefficients[g + 1] != 0.0) s.size += frames_[g];

@@ -36,6 +36,7 @@ search_run::search_run(const search_options& s,
       layout_(layout_for(s, data.nvars)),
       stride_(static_cast<std::size_t>(s.genes) + 1),
       target_(make_combination_target(data.target, data.nrows)),
+      batch_(data, s.seed),
       sample_(data, island_random::for_island(s.seed, k_max_islands)),
       team_(thread_team_size(s.threads, block_.count)),
       rows_(data.nrows),
@@ -49,8 +50,8 @@ search_run::search_run(const search_options& s,
       reached_(std::make_unique<std::atomic<long>[]>(
           static_cast<std::size_t>(block_.count))) {
   for (int t = 0; t < team_; ++t) {
-    tools_.push_back(
-        std::make_unique<thread_tools>(layout_, data, target_, sample_));
+    tools_.push_back(std::make_unique<thread_tools>(layout_, data, target_,
+                                                    batch_, sample_));
   }
   islands_.reserve(static_cast<std::size_t>(block_.count));
   for (int k = block_.first; k < block_.first + block_.count; ++k) {

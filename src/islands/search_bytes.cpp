@@ -2,6 +2,7 @@
 
 #include "islands/internal/constant_tuning.h"
 #include "islands/internal/model_memo.h"
+#include "islands/internal/row_batch.h"
 #include "islands/internal/tuning_sample.h"
 #include "islands/search.h"
 #include "kernels/thread_team.h"
@@ -27,7 +28,7 @@ double search_bytes(const search_options& s, int nvars, int nrows) {
   const int sample_rows = std::min(nrows, k_tuning_rows);
   return islands * (2.0 * s.popsize * chromosome +
                     model_memo::bytes(layout, memo_capacity(s.popsize))) +
-         tuning_sample::bytes(nvars, nrows) +
+         tuning_sample::bytes(nvars, nrows) + row_batch::bytes(nvars, nrows) +
          // The product-of-powers fit's logarithms, weights and rows, while
          // the search starts (the snapping after it needs less than the
          // search held).

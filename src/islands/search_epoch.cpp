@@ -105,7 +105,8 @@ long search_run::evolve_island(int k,
                    champion_coefficients_.data());
     }
     if (seed_.ready && k < k_seeded_islands) {
-      isle.plant(seed_.pool, 0, seed_.score, seed_.coefficients.data(), start);
+      isle.plant(tools.evaluator, seed_.pool, 0, seed_.score,
+                 seed_.coefficients.data(), start);
     }
   }
   if (have_migrants_) {
@@ -127,6 +128,7 @@ long search_run::evolve_island(int k,
     isle.tune_front(tools.evaluator, tools.tuner, s_.tune_steps, s_.tune_count,
                     start + epoch);
   }
+  isle.finish_epoch(tools.evaluator);
   return ran;
 }
 
@@ -140,6 +142,8 @@ long search_run::evolve_islands(int pass,
   // the others are told to stop, and the first island's is thrown after.
   std::vector<std::exception_ptr> errors(static_cast<std::size_t>(n));
   std::atomic<bool> failed{false};
+  // Large data: the islands rank on rows drawn anew for each epoch.
+  batch_.draw(generation_);
   // An island's work depends on nothing but the island (the tools'
   // memory is scratch), so any thread may take any island.
 #pragma omp parallel for schedule(dynamic, 1) num_threads(team_)

@@ -1,3 +1,6 @@
+#include <omp.h>
+
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -72,7 +75,24 @@ void search_run::load_state() {
   migrant_coefficients_ = state.migrant_coefficients;
 }
 
+void search_run::settle_sizes() {
+  const int n = static_cast<int>(islands_.size());
+  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(n));
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team_)
+  for (int k = 0; k < n; ++k) {
+    try {
+      islands_[k].settle_sizes(tools_[omp_get_thread_num()]->evaluator);
+    } catch (...) {
+      errors[k] = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+}
+
 std::vector<scored_model> search_run::front() {
+  settle_sizes();
   byte_writer mine;
   for (const island& isle : islands_) {
     for (const scored_model& m : isle.by_size()) put_model(mine, m);

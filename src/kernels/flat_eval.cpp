@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "kernels/block_kernels.h"
+#include "kernels/fast_math.h"
 
 namespace gepfit {
 namespace {
@@ -29,6 +30,9 @@ const double* values_of(const flat_node& node,
   return scratch.slot(node.slot);
 }
 
+using block_kernel =
+    void (*)(operation, const double*, const double*, double*, int);
+
 // Computes the function nodes of rows [begin, begin + n), the last node
 // first, so that every argument is ready before its node; the root's values
 // go to `root_out`.
@@ -37,7 +41,8 @@ void evaluate_block(const flat_program& program,
                     flat_scratch& scratch,
                     int begin,
                     int n,
-                    double* root_out) {
+                    double* root_out,
+                    block_kernel apply) {
   for (int i = program.size - 1; i >= 0; --i) {
     const flat_node& node = program.nodes[i];
     if (node.arity == 0) continue;
@@ -46,7 +51,7 @@ void evaluate_block(const flat_program& program,
     const double* b = node.arity == 2 ? values_of(args[1], data, scratch, begin)
                                       : scratch.zeros();
     double* out = i == 0 ? root_out : scratch.slot(node.slot);
-    apply_block(node.op, a, b, out, n);
+    apply(node.op, a, b, out, n);
   }
 }
 
@@ -70,16 +75,19 @@ double flat_scratch::bytes(int max_slots, int nrows, int outputs) {
 const double* evaluate_flat(const flat_program& program,
                             const data_columns& data,
                             flat_scratch& scratch,
-                            int k) {
+                            int k,
+                            math_path path) {
   assert(program.slots <= scratch.max_slots());
   assert(k >= 0 && k < scratch.outputs());
   const flat_node& root = program.nodes[0];
   if (root.arity == 0) return data.columns[root.column];
   double* output = scratch.output(k);
   const int nrows = data.nrows;
+  const block_kernel apply =
+      path == math_path::fast ? apply_block_fast : apply_block;
   for (int begin = 0; begin < nrows; begin += scratch.block_rows()) {
     const int n = std::min(scratch.block_rows(), nrows - begin);
-    evaluate_block(program, data, scratch, begin, n, output + begin);
+    evaluate_block(program, data, scratch, begin, n, output + begin, apply);
   }
   return output;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kernels/columns.h"
+#include "kernels/fast_math.h"
 #include "kernels/flat_program.h"
 
 namespace gepfit {
@@ -46,11 +47,13 @@ class flat_scratch {
 // eval_etnode gives for the decoded tree row by row; a terminal reads its
 // column in place. Points into the column when the root is a terminal,
 // otherwise into scratch.output(k); valid until that output is used again.
-// Allocates nothing.
+// Allocates nothing. With math_path::fast, the transcendental functions
+// are the fast path's (kernels/fast_math.h) and the bits may differ.
 const double* evaluate_flat(const flat_program& program,
                             const data_columns& data,
                             flat_scratch& scratch,
-                            int k = 0);
+                            int k = 0,
+                            math_path path = math_path::exact);
 
 }  // namespace gepfit
 

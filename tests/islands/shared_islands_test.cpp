@@ -171,6 +171,27 @@ TEST(SharedIslandsTest, AStateWithoutConstantsResumesToo) {
   EXPECT_EQ(outcome(runs[0].result), outcome(full));
 }
 
+// Past the batch threshold the islands rank on rows drawn each epoch and
+// keep their front's chromosomes for the exact scores at the end: a state
+// must carry both.
+TEST(SharedIslandsTest, AStateOfBatchedRowsResumesToo) {
+  const table t = testing::make_table(2, 9000, [](const double* r) {
+    return r[0] * r[1] + std::sin(r[1]);
+  });
+  search_options s = settings();
+  s.max_iter = 48;
+  s.popsize = 12;
+  std::vector<std::string> states;
+  s.checkpoint = [&](const std::string& state) { states.push_back(state); };
+  recorder full_report;
+  const search_result full = run_search(s, t.view(), full_report);
+  ASSERT_GE(states.size(), 4u);
+  s.checkpoint = nullptr;
+  s.resume = states[states.size() / 2];
+  const std::vector<rank_run> runs = run_ranks(s, t, 2);
+  EXPECT_EQ(outcome(runs[0].result), outcome(full));
+}
+
 TEST(SharedIslandsTest, AStateOfOtherSettingsOrDamagedIsRefused) {
   const table t = problem();
   search_options s = settings();

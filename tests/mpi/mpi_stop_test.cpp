@@ -103,7 +103,7 @@ TEST(MpiStopTest, AResumedRunGivesTheUninterruptedRunsBytes) {
   EXPECT_EQ(alone.status, 0) << alone.out;
   EXPECT_EQ(read_file(folder / "alone.key"), read_file(folder / "whole.key"));
   // The final model and front as the whole run printed them.
-  const std::string tail = whole.out.substr(whole.out.find("\nCannot meet"));
+  const std::string tail = whole.out.substr(whole.out.find("\nCannot "));
   EXPECT_NE(alone.out.find(tail.substr(0, tail.find("CPU time"))),
             std::string::npos);
 }

@@ -59,7 +59,8 @@ class island {
   // Puts chromosome `from` of `source` in place of this island's worst as
   // one of the island's own: when it beats the island's best, it is an
   // improvement found at `generation`.
-  void plant(const genome_pool& source,
+  void plant(multigene_evaluator& evaluator,
+             const genome_pool& source,
              int from,
              const multigene_score& score,
              const double* coefficients,
@@ -67,12 +68,27 @@ class island {
   const genome_pool& chromosomes() const { return current_; }
   const double* coefficients(int i) const;
 
-  // The improvements found since the last call, oldest first.
+  // Ends an epoch: an improvement left waiting (with a batch of rows, the
+  // epoch's last one) is scored on every row by the exact path.
+  void finish_epoch(multigene_evaluator& evaluator);
+  // The improvements found since the last call, oldest first, each scored
+  // on every row by the exact path.
   std::vector<scored_model> take_improvements();
-  // For each size, the most accurate model seen (empty models where none).
+
+  // Scores again, on every row by the exact path, the models of by_size()
+  // that no smaller one beats, and forgets the others: what the search
+  // reports of them is then what is printed and saved.
+  void settle_sizes(multigene_evaluator& evaluator);
+  // For each size, the most accurate model seen (empty models where none);
+  // ranked as the search ranks until settle_sizes().
   const std::vector<scored_model>& by_size() const { return by_size_; }
 
   scored_model model_of(int i, long generation) const;
+  // Chromosome i of `pool` scored on every row by the exact path.
+  scored_model exact_model_of(multigene_evaluator& evaluator,
+                              const genome_pool& pool,
+                              int i,
+                              long generation);
 
   const model_memo& memo() const { return memo_; }
 
@@ -86,7 +102,14 @@ class island {
   void load(byte_reader& in);
 
  private:
-  void rescore(multigene_evaluator& evaluator, long generation);
+  // Scores the changed chromosomes; with `report`, an improvement of the
+  // island's best is recorded.
+  void rescore(multigene_evaluator& evaluator,
+               long generation,
+               bool report = true);
+  // Before a generation: scores everything again when the batch of rows
+  // changed, and the migrants that came scored on other rows.
+  void catch_up(multigene_evaluator& evaluator, long generation);
   // Puts a chromosome in place of the worst; returns its index.
   int replace_worst(const genome_pool& source,
                     int from,
@@ -97,7 +120,7 @@ class island {
   void remember_size(int i, long generation);
   // Finds the best chromosome, and records it when it improves on the
   // island's best.
-  void find_best(long generation);
+  void find_best(multigene_evaluator& evaluator, long generation);
   int tournament();
 
   const search_options& settings_;
@@ -118,6 +141,14 @@ class island {
   long improved_at_ = 0;
   std::vector<scored_model> improvements_;
   std::vector<scored_model> by_size_;
+  genome_pool by_size_chromosomes_;  // the chromosome of each by_size_ model
+  // With a batch of rows: the draw the scores are of, migrants scored on
+  // other rows, and the epoch's last improvement, waiting for its exact
+  // score.
+  long batch_seen_ = 0;
+  bool stale_ = false;
+  genome_pool waiting_;
+  long waiting_generation_ = -1;
 };
 
 }  // namespace gepfit

@@ -36,6 +36,9 @@ class model_memo {
   // Keeps the score of the model the last find() looked for.
   void remember(const multigene_score& score, const double* coefficients);
 
+  // Forgets every model: their scores are of rows no longer ranked on.
+  void clear() { entries_.clear(); }
+
   std::size_t capacity() const { return capacity_; }
 
   // The most bytes a memo of `capacity` models of `layout` holds: each

@@ -5,7 +5,9 @@
 
 #include "expr/symbol_classes.h"
 #include "islands/internal/multigene.h"
+#include "islands/internal/row_batch.h"
 #include "kernels/columns.h"
+#include "kernels/fast_math.h"
 #include "kernels/flat_eval.h"
 #include "kernels/flat_program.h"
 #include "kernels/linear_combination.h"
@@ -37,26 +39,58 @@ double selection_key(double error, int size, double parsimony);
 // evaluator, each constant terminal reading a column that holds its
 // number, and fits the genes' values to the target. Holds all its working
 // memory, so that scoring allocates nothing.
+//
+// The search ranks models with `path` (kernels/fast_math.h) on the rows of
+// `batch` when it is given and active, otherwise on every row; score_exact
+// scores on every row with the exact path, the bits that are printed, saved,
+// predicted and exported.
 class multigene_evaluator {
  public:
   multigene_evaluator(const multigene_layout& layout,
                       const data_columns& data,
-                      const combination_target& target);
+                      const combination_target& target,
+                      math_path path = math_path::exact,
+                      const row_batch* batch = nullptr);
 
-  // Scores chromosome i of `pool` and writes its genes.size() + 1
-  // coefficients.
+  // Scores chromosome i of `pool` for ranking and writes its
+  // genes.size() + 1 coefficients.
   multigene_score score(const genome_pool& pool,
                         int i,
                         double parsimony,
                         double* coefficients);
+  // Scores it on every row with the exact path.
+  multigene_score score_exact(const genome_pool& pool,
+                              int i,
+                              double parsimony,
+                              double* coefficients);
 
-  // Evaluates the genes of chromosome i of `pool`: entry g of the result
-  // holds gene g's value on every row, valid until the next evaluation.
+  // Evaluates the genes of chromosome i of `pool` on the ranking rows:
+  // entry g of the result holds gene g's value on each, valid until the
+  // next evaluation.
   const double* const* evaluate_genes(const genome_pool& pool, int i);
 
-  const combination_target& target() const { return target_; }
+  // Whether ranking reads a batch of the rows, and the batch's draw.
+  bool batched() const { return batch_ != nullptr && batch_->active(); }
+  long batch_version() const { return batched() ? batch_->version() : 0; }
+
+  // The target of the ranking rows.
+  const combination_target& target() const {
+    return batched() ? batch_->target() : target_;
+  }
   // Working memory for fits of the genes' values.
   combination_scratch& fit_scratch() { return combination_; }
+  // The arithmetic ranking uses.
+  math_path path() const { return path_; }
+
+  // For the benchmarks: with timing on, the seconds spent evaluating genes
+  // and fitting them, and the function nodes evaluated times their rows.
+  struct work_clock {
+    double evaluate_seconds = 0.0;
+    double fit_seconds = 0.0;
+    double node_rows = 0.0;
+  };
+  void set_timing(bool on) { timing_ = on; }
+  const work_clock& clock() const { return clock_; }
 
   // The length of gene g's open reading frame in the last evaluated
   // chromosome.
@@ -66,9 +100,22 @@ class multigene_evaluator {
   const double* output(int g) const { return outputs_[g]; }
 
  private:
+  const double* const* evaluate_on(const genome_pool& pool,
+                                   int i,
+                                   const data_columns& data,
+                                   math_path path);
+  // Fits the genes' values: by linear_combination_gram on the fast path,
+  // by linear_combination's QR on the exact one.
+  multigene_score fit(const combination_target& target,
+                      math_path path,
+                      double parsimony,
+                      double* coefficients);
+
   const multigene_layout& layout_;
   const data_columns& data_;
   const combination_target& target_;
+  math_path path_;
+  const row_batch* batch_;
   symbol_classes classes_;
   flat_program program_;
   flat_scratch scratch_;
@@ -78,6 +125,8 @@ class multigene_evaluator {
   std::vector<double> zeros_;
   std::vector<const double*> outputs_;
   std::vector<int> frames_;
+  bool timing_ = false;
+  work_clock clock_;
 };
 
 // Chromosome i with its coefficients as a model, keeping only the genes

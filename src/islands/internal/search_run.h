@@ -13,6 +13,7 @@
 #include "islands/internal/island.h"
 #include "islands/internal/multigene_eval.h"
 #include "islands/internal/power_seed.h"
+#include "islands/internal/row_batch.h"
 #include "islands/internal/tuning_sample.h"
 #include "islands/island_exchange.h"
 #include "islands/search.h"
@@ -20,14 +21,17 @@
 
 namespace gepfit {
 
-// What one thread works with: its evaluator of every row and its constant
-// tuner of the sample.
+// What one thread works with: its evaluator, which ranks on the fast path
+// (on the batch of rows when there is one) and scores exactly on every row,
+// and its constant tuner of the sample.
 struct thread_tools {
   thread_tools(const multigene_layout& layout,
                const data_columns& data,
                const combination_target& target,
+               const row_batch& batch,
                const tuning_sample& sample)
-      : evaluator(layout, data, target), tuner(layout, sample) {}
+      : evaluator(layout, data, target, math_path::fast, &batch),
+        tuner(layout, sample) {}
 
   multigene_evaluator evaluator;
   constant_tuner tuner;
@@ -72,6 +76,9 @@ class search_run {
   // Each island's best is to go to the next island, round the ring, at
   // the start of the next epoch (after a restart, so that it stays).
   void migrate();
+  // Scores this process's islands' candidates for the front on every row,
+  // exactly.
+  void settle_sizes();
   // Shares the islands' news of the epoch with the other processes.
   void share_news(const std::vector<long>& ran);
   // The state at a migration point, to rank 0's checkpoint; and back.
@@ -94,6 +101,7 @@ class search_run {
   const multigene_layout layout_;
   const std::size_t stride_;  // coefficients per chromosome
   const combination_target target_;
+  row_batch batch_;  // the rows the islands rank on, for large data
   const tuning_sample sample_;
   const int team_;
   const int rows_;
