@@ -25,7 +25,7 @@ import tempfile
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 REPEATS = int(os.environ.get("BENCH_REPEATS", "3"))
 ISLANDS = 8
-GENERATIONS = int(os.environ.get("BENCH_GENERATIONS", "200"))
+GENERATIONS = int(os.environ.get("BENCH_GENERATIONS", "1000"))
 ROWS = int(os.environ.get("BENCH_ROWS", "500"))
 INTERVAL = 20  # generations between migrations
 NEWS_BYTES = 720  # one island's news at the default settings
@@ -54,8 +54,10 @@ def search(ranks, data, key):
     out = subprocess.run(command, env=ENV, capture_output=True, text=True,
                          check=True).stdout
     wall = float(re.search(r"Wall time ([0-9.]+) seconds", out).group(1))
-    found = re.search(r"in (\d+) generations|[Gg]eneration (\d+)\.", out)
-    generations = int(found.group(1) or found.group(2))
+    # The generations run: of the limit, a stagnant last pass or the clock.
+    found = re.search(r"in (\d+) generations|Quit at generation (\d+)|"
+                      r"after (\d+) generations", out)
+    generations = int(next(g for g in found.groups() if g))
     with open(key, "rb") as f:
         return wall, generations, f.read()
 
