@@ -80,6 +80,14 @@ bool search_run::stop_requested() const {
   return s_.stop.stopped() || out_of_time();
 }
 
+bool search_run::polishing_to_time() const {
+  return s_.time_limit.count() > 0 && !(result_.best.error <= k_choice_floor);
+}
+
+bool search_run::polished() const {
+  return generation_ >= polish_until_ && !polishing_to_time();
+}
+
 bool search_run::out_of_time() const {
   return s_.time_limit.count() > 0 &&
          std::chrono::steady_clock::now() >= deadline_;
@@ -104,7 +112,7 @@ search_run::pass_end search_run::run_pass(int pass) {
     report_.progressed(generation_, island_bests());
     if (reached()) {
       if (polish_until_ < 0) polish_until_ = generation_ + s_.polish;
-      if (generation_ >= polish_until_) return pass_end::target;
+      if (polished()) return pass_end::target;
     }
     // Every process stops when any was asked to, or when any one's clock
     // ran out; a stop the caller asked for is an interruption.
@@ -119,7 +127,7 @@ search_run::pass_end search_run::run_pass(int pass) {
       return reached() ? pass_end::target : pass_end::limit;
     }
     // A pass that has not improved the best for a while ends.
-    if (s_.patience > 0 && !reached() &&
+    if (s_.patience > 0 && (!reached() || polishing_to_time()) &&
         generation_ - std::max(result_.best.generation, pass_start) >=
             s_.patience) {
       return pass_end::stagnated;

@@ -138,5 +138,36 @@ TEST(SearchRestartsTest, ATimeLimitEndsTheRunWithAModel) {
   }
 }
 
+// A smooth law that the function set approximates to the target but
+// cannot write: with a time limit the search goes on polishing, and
+// without one it ends once the polishing generations are done.
+TEST(SearchRestartsTest, ATimeLimitPolishesAnApproximationUntilTheClock) {
+  const table t = testing::make_table(
+      1, 60, [](const double* r) { return std::atan(3 * r[0]); });
+  search_options s = small_settings();
+  s.r2_target = 0.9;
+  s.max_iter = -1;
+  s.npass = 0;
+  s.polish = 12;
+  s.patience = 24;
+  recorder untimed_report;
+  s.max_iter = 400;
+  const search_result untimed = run_search(s, t.view(), untimed_report);
+  ASSERT_EQ(untimed.end, search_end::target_reached);
+  EXPECT_LE(untimed.generations,
+            untimed.target_generation + s.polish + s.migration_interval);
+  s.max_iter = -1;
+  s.time_limit = std::chrono::milliseconds(300);
+  recorder timed_report;
+  const search_result timed = run_search(s, t.view(), timed_report);
+  EXPECT_EQ(timed.end, search_end::target_reached);
+  // Unless it found the law exact to rounding, it used the time.
+  if (timed.last_improvement.error > 1e-20) {
+    EXPECT_GT(timed.generations, untimed.generations + 10 * s.polish);
+    EXPECT_GE(timed.passes, 2);
+  }
+  check_run(timed, timed_report, s, t);
+}
+
 }  // namespace
 }  // namespace gepfit

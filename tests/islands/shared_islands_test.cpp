@@ -175,9 +175,8 @@ TEST(SharedIslandsTest, AStateWithoutConstantsResumesToo) {
 // keep their front's chromosomes for the exact scores at the end: a state
 // must carry both.
 TEST(SharedIslandsTest, AStateOfBatchedRowsResumesToo) {
-  const table t = testing::make_table(2, 9000, [](const double* r) {
-    return r[0] * r[1] + std::sin(r[1]);
-  });
+  const table t = testing::make_table(
+      2, 9000, [](const double* r) { return r[0] * r[1] + std::sin(r[1]); });
   search_options s = settings();
   s.max_iter = 48;
   s.popsize = 12;

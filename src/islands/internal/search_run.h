@@ -90,6 +90,13 @@ class search_run {
   bool reached() const;
   bool stop_requested() const;
   bool out_of_time() const;
+  // Whether a search that met the target goes on until its time limit: on
+  // noise-free data an approximation may pass the target while the law,
+  // exact to rounding, is still to be found; with a time limit the search
+  // uses the time, restarts and all, unless its best is exact already.
+  bool polishing_to_time() const;
+  // Whether the polishing after the target is done.
+  bool polished() const;
   std::vector<double> island_bests() const;
   long mean_generation() const;
 
