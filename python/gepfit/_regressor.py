@@ -48,6 +48,8 @@ def _words(params, nrows, nvars):
             words.append(f"{flag}{value}")
     if params["target"] is not None:
         words.append(f"-e{float(params['target'])!r}")
+    if params["time"] is not None:
+        words.append(f"--time={float(params['time'])!r}")
     words += [f"-v{nvars}", f"-n{nrows}"]
     return words
 
@@ -123,9 +125,11 @@ class Regressor(RegressorMixin, BaseEstimator):
     extended search), generations (-i, of the whole run), genes (--genes),
     islands (--islands), head_length (-h), constants (--constants, per
     gene), functions1 and functions2 (-o and -O, the function symbols),
-    target (-e, the R-square target), seed (-s), threads (-t), passes (-b)
-    and tune (--tune). genes, islands, constants and tune belong to the
-    extended search alone. verbose=1 prints each better model, verbose=2
+    target (-e, the R-square target), seed (-s), threads (-t), passes (-b),
+    tune (--tune) and time (--time, seconds of wall-clock time; then the
+    generations are not limited unless given, and the result depends on
+    the machine's speed). genes, islands, constants, tune and time belong
+    to the extended search alone. verbose=1 prints each better model, verbose=2
     also the search's progress once a second.
 
     After fit: model_ (the final formula over the feature names, every
@@ -156,6 +160,7 @@ class Regressor(RegressorMixin, BaseEstimator):
         threads=None,
         passes=None,
         tune=None,
+        time=None,
         verbose=0,
     ):
         self.search = search
@@ -172,6 +177,7 @@ class Regressor(RegressorMixin, BaseEstimator):
         self.threads = threads
         self.passes = passes
         self.tune = tune
+        self.time = time
         self.verbose = verbose
 
     def fit(self, X, y):

@@ -45,6 +45,8 @@ def test_bad_data(X, y, error, words):
         (dict(genes=99), "genes"),
         (dict(population=2.5), "integer"),
         (dict(functions1=""), "nonempty"),
+        (dict(time=-1.0), "--time"),
+        (dict(search="classic", islands=None, time=1.0), "--time needs"),
     ],
 )
 def test_bad_settings(params, words):

@@ -155,3 +155,10 @@ def test_sympy_and_latex_of_the_law(law):
     f = sympy.lambdify((x0, x1, x2), expression, "numpy")
     assert np.allclose(f(X[:, 0], X[:, 1], X[:, 2]), model.predict(X), rtol=1e-12, atol=1e-12)
     assert r"\sin" in model.latex()
+
+
+def test_a_time_limit_ends_the_fit_with_a_model(law):
+    X, y = law
+    model = gepfit.Regressor(time=0.5, seed=3, threads=1).fit(X, y)
+    assert model.get_params()["time"] == 0.5
+    assert np.isfinite(model.predict(X)).all()
