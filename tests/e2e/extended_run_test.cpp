@@ -108,7 +108,7 @@ TEST(ExtendedRunTest, ATimeLimitEndsTheRunWithStatusZeroAndAModel) {
       {"--search=extended", "--time=0.3", "-e1", "-p30", "-i20000", data, key});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_TRUE(std::regex_search(
-      run.out, std::regex("\nTime limit reached after [0-9]+ generations\.\n"
+      run.out, std::regex("\nTime limit reached after [0-9]+ generations\\.\n"
                           "Final model: R-square = ")))
       << run.out;
   EXPECT_NE(run.out.find("time limit = 0.3 s"), std::string::npos) << run.out;
