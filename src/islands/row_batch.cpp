@@ -32,7 +32,10 @@ row_batch::row_batch(const data_columns& data,
 void row_batch::draw(long generation) {
   if (!active_ || generation == drawn_for_) return;
   drawn_for_ = generation;
-  ++version_;
+  // Named by its generation, not counted: a search resumed from a saved
+  // state draws fewer batches than the run it continues, and an island's
+  // saved version must still tell a new batch from the one it saw.
+  version_ = generation + 1;
   // A stream of its own for each epoch: the seed's 32 bits and the
   // generation, mixed by the generator's seeding.
   const std::uint64_t key =

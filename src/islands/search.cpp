@@ -57,6 +57,9 @@ search_run::search_run(const search_options& s,
   for (int k = block_.first; k < block_.first + block_.count; ++k) {
     islands_.emplace_back(s, layout_, island_random::for_island(s.seed, k));
   }
+  // The seed is ranked as the islands rank, on the first epoch's batch of
+  // rows when there is one; the first epoch finds it drawn.
+  batch_.draw(generation_);
   seed_ = make_power_seed(layout_, data, tools_[0]->evaluator, s.parsimony);
 }
 

@@ -15,8 +15,8 @@ using testing::recorder;
 using testing::table;
 
 // y = a^2 b / c^3 on positive inputs: the islands start from the law.
-table monomial() {
-  table t = testing::make_table(3, 70, [](const double*) { return 0.0; });
+table monomial(int rows = 70) {
+  table t = testing::make_table(3, rows, [](const double*) { return 0.0; });
   for (int i = 0; i < t.nrows(); ++i) {
     for (auto& column : t.columns) column[i] = column[i] + 3.5;
     const double a = t.columns[0][i], b = t.columns[1][i], c = t.columns[2][i];
@@ -44,6 +44,19 @@ TEST(PowerSeedSearchTest, StartsFromTheLawWithOneResultWhateverTheThreads) {
     if (first.empty()) first = text;
     EXPECT_EQ(text, first);
   }
+}
+
+// Past the batch threshold the islands rank on a batch of rows, which the
+// seed is scored on too before they start.
+TEST(PowerSeedSearchTest, StartsFromTheLawOnBatchedRowsToo) {
+  const table t = monomial(9000);
+  search_options s = testing::small_settings();
+  s.head = 6;
+  s.max_iter = 12;
+  recorder r;
+  const search_result result = run_search(s, t.view(), r);
+  EXPECT_EQ(result.target_generation, 0);
+  EXPECT_LT(result.best.error, 1e-20);
 }
 
 }  // namespace

@@ -77,7 +77,12 @@ TEST(RowBatchTest, ChangesItsVersionOnlyWhenTheRowsChange) {
   batch.draw(0);  // the first epoch only starts the islands
   EXPECT_EQ(batch.version(), 1);
   batch.draw(20);
-  EXPECT_EQ(batch.version(), 2);
+  EXPECT_NE(batch.version(), 1);
+  // A version names its rows, however many draws came before: a search
+  // resumed at generation 20 draws that epoch's batch first.
+  row_batch resumed(data, 3);
+  resumed.draw(20);
+  EXPECT_EQ(resumed.version(), batch.version());
   // The evaluators hold the views: they stay where they were.
   EXPECT_EQ(batch.data().columns, columns);
 }

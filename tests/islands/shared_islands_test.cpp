@@ -186,9 +186,13 @@ TEST(SharedIslandsTest, AStateOfBatchedRowsResumesToo) {
   const search_result full = run_search(s, t.view(), full_report);
   ASSERT_GE(states.size(), 4u);
   s.checkpoint = nullptr;
-  s.resume = states[states.size() / 2];
-  const std::vector<rank_run> runs = run_ranks(s, t, 2);
-  EXPECT_EQ(outcome(runs[0].result), outcome(full));
+  // Every state: a resumed run draws fewer batches than the whole one.
+  for (std::size_t pick = 0; pick < states.size(); ++pick) {
+    SCOPED_TRACE("state " + std::to_string(pick));
+    s.resume = states[pick];
+    const std::vector<rank_run> runs = run_ranks(s, t, 2);
+    EXPECT_EQ(outcome(runs[0].result), outcome(full));
+  }
 }
 
 TEST(SharedIslandsTest, AStateOfOtherSettingsOrDamagedIsRefused) {

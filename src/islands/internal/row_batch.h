@@ -36,8 +36,8 @@ class row_batch {
   // Draws the rows for the epoch that starts at `generation`; nothing
   // changes when they are already that epoch's.
   void draw(long generation);
-  // Counts the draws that changed the rows, so that an island can tell
-  // that its scores are of other rows.
+  // Names the rows drawn (their epoch's generation + 1; 0 before any draw),
+  // so that an island can tell that its scores are of other rows.
   long version() const { return version_; }
 
   const data_columns& data() const { return view_; }
