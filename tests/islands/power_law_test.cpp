@@ -105,6 +105,8 @@ TEST(PowerLawTest, RecoversRandomMonomialsAndWritesThem) {
     }
     const multigene_layout layout = layout_of(nvars, 16);
     genome_pool pool(layout, 1);
+    // The other gene reads the first input, so that every gene decodes.
+    std::fill_n(pool.gene(0, 1), layout.gene_symbols(), terminal_letter(0));
     const bool all_zero =
         std::all_of(e.begin(), e.end(), [](auto x) { return x.num == 0; });
     const bool ok = write_power_gene(law.snapped, pool, 0, 0);
