@@ -194,19 +194,8 @@ double linear_combination_gram(const double* const* x,
   if (pruned && !solve_refined(s, target, scratch, c)) {
     return linear_combination(x, g, target, scratch, c);
   }
-  double intercept = target.mean;
-  for (int j = 0; j < g; ++j) intercept -= c[j + 1] * mean[j];
-  c[0] = intercept;
-  // The residuals of the model as a model is evaluated, as there.
-  double* residual = scratch.target_work();
-  for (int i = 0; i < n; ++i) residual[i] = c[0];
-  for (int j = 0; j < g; ++j) {
-    if (!s.kept[j]) continue;
-    const double cj = c[j + 1];
-    const double* xj = x[j];
-    for (int i = 0; i < n; ++i) residual[i] = residual[i] + cj * xj[i];
-  }
-  for (int i = 0; i < n; ++i) residual[i] = target.y[i] - residual[i];
+  const double* residual =
+      combination_residuals(x, g, mean, s.kept, target, scratch, c);
   const double error = dot(residual, residual, n) / target.tss;
   return std::isfinite(error) ? error : nan;
 }

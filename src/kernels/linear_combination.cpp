@@ -133,6 +133,30 @@ combination_target make_combination_target(const double* y, int nrows) {
   return t;
 }
 
+const double* combination_residuals(const double* const* x,
+                                    int g,
+                                    const double* mean,
+                                    const bool* kept,
+                                    const combination_target& target,
+                                    combination_scratch& scratch,
+                                    double* c) {
+  const int n = target.nrows;
+  double intercept = target.mean;
+  for (int j = 0; j < g; ++j) intercept -= c[j + 1] * mean[j];
+  c[0] = intercept;
+  // c[0], then each kept term added in turn, column by column.
+  double* residual = scratch.target_work();
+  for (int i = 0; i < n; ++i) residual[i] = c[0];
+  for (int j = 0; j < g; ++j) {
+    if (!kept[j]) continue;
+    const double cj = c[j + 1];
+    const double* xj = x[j];
+    for (int i = 0; i < n; ++i) residual[i] = residual[i] + cj * xj[i];
+  }
+  for (int i = 0; i < n; ++i) residual[i] = target.y[i] - residual[i];
+  return residual;
+}
+
 double linear_combination(const double* const* x,
                           int g,
                           const combination_target& target,
@@ -176,20 +200,8 @@ double linear_combination(const double* const* x,
     }
     solve(g, f, target, s, c);
   }
-  double intercept = target.mean;
-  for (int j = 0; j < g; ++j) intercept -= c[j + 1] * f.mean[j];
-  c[0] = intercept;
-  // The residuals of the model as a model is evaluated: c[0], then each
-  // kept term added in turn, column by column.
-  double* residual = s.target_work();
-  for (int i = 0; i < n; ++i) residual[i] = c[0];
-  for (int j = 0; j < g; ++j) {
-    if (!f.kept[j]) continue;
-    const double cj = c[j + 1];
-    const double* xj = x[j];
-    for (int i = 0; i < n; ++i) residual[i] = residual[i] + cj * xj[i];
-  }
-  for (int i = 0; i < n; ++i) residual[i] = target.y[i] - residual[i];
+  const double* residual =
+      combination_residuals(x, g, f.mean, f.kept, target, s, c);
   const double error = dot(residual, residual, n) / target.tss;
   return std::isfinite(error) ? error : nan;
 }

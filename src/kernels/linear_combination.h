@@ -41,6 +41,19 @@ struct combination_target {
 
 combination_target make_combination_target(const double* y, int nrows);
 
+// After a fit of the centred columns, sets c[0] so that the model passes
+// through the means (`mean` holds the columns'), and writes the residuals
+// of the model evaluated as a model is, c[0] then each kept term added in
+// turn, to scratch.target_work(), which it returns. Both fits score their
+// models on these residuals.
+const double* combination_residuals(const double* const* x,
+                                    int g,
+                                    const double* mean,
+                                    const bool* kept,
+                                    const combination_target& target,
+                                    combination_scratch& scratch,
+                                    double* c);
+
 // The least-squares fit y ~ c[0] + c[1] x1 + ... + c[G] xG of the target on
 // G columns, by Householder QR of the centred columns (the normal
 // equations would square their condition number): a column that adds less
