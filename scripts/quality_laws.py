@@ -149,6 +149,7 @@ def main():
     print()
     print(law_report.totals(rows, statistics.median))
     out = args.out or args.build
+    os.makedirs(out, exist_ok=True)
     law_report.write_files(rows, os.path.join(out, "quality_laws"))
     return 0
 
