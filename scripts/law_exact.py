@@ -4,8 +4,10 @@ The model is the SymPy expression `gepkey export --lang sympy` writes. Its
 numbers become exact: a simple fraction (or one times or over pi) when
 they are one to a few significant digits, else the number rounded to them;
 numbers that are zero but for rounding error become 0, and the protected
-division takes its ordinary branch (the data never divides by zero). The
-model is then exact when model - law or model / law simplifies to a
+division takes its ordinary branch (the data never divides by zero), and
+an absolute value (the square root's and the power's, which protect them)
+whose argument keeps one sign on the law's rows is that argument or its
+negation. The model is then exact when model - law or model / law simplifies to a
 constant: the law up to an offset or a scale, as the symbolic-regression
 literature counts it. SymPy's simplify can run for ever, so each check runs
 in a child process that is stopped after a time limit (not exact then).
@@ -13,6 +15,7 @@ in a child process that is stopped after a time limit (not exact then).
 import fractions
 import math
 import multiprocessing
+import random
 
 import sympy
 
@@ -53,17 +56,60 @@ def unprotected(expr):
                         lambda e: e.args[0][0])
 
 
+def _law_rows(law, count=40, seed=1):
+    """Rows of the law's inputs drawn from its ranges, those it keeps."""
+    draw = random.Random(seed)
+    rows = []
+    for _ in range(count * 10):
+        row = [draw.uniform(lo, hi) for _, lo, hi in law.inputs]
+        if law.keep is None or law.keep(*row):
+            rows.append(row)
+        if len(rows) == count:
+            break
+    return rows
+
+
+def without_abs(expr, law):
+    """Each absolute value whose argument keeps one sign on rows of the
+    law's ranges, replaced by its argument or the argument's negation."""
+    rows = _law_rows(law)
+    names = [n for n, _, _ in law.inputs]
+
+    def sign(e):
+        symbols = {s.name: s for s in e.args[0].free_symbols}
+        if not symbols.keys() <= set(names):
+            return 0
+        values = []
+        for row in rows:
+            at = {symbols[n]: v for n, v in zip(names, row) if n in symbols}
+            value = complex(e.args[0].xreplace(at).evalf())
+            if value.imag != 0 or not math.isfinite(value.real):
+                return 0
+            values.append(value.real)
+        if values and all(v > 0 for v in values):
+            return 1
+        if values and all(v < 0 for v in values):
+            return -1
+        return 0
+
+    return expr.replace(
+        lambda e: isinstance(e, sympy.Abs) and sign(e) != 0,
+        lambda e: sign(e) * e.args[0])
+
+
 def simple_number(value, digits=4):
     """The number as an exact SymPy number: a fraction with a small
-    denominator, or one times pi or over pi (the laws' 1/3, 3/5, 4 pi,
-    1/(2 pi)), when it is one to `digits` significant digits; else the
+    denominator, or one times or over pi or pi² (the laws' 1/3, 3/5, 4 pi,
+    1/(2 pi), pi²), when it is one to `digits` significant digits; else the
     number rounded to `digits` significant digits. Tiny numbers are 0."""
     value = float(value)
     if abs(value) < ZERO:
         return sympy.Integer(0)
     tolerance = 10.0**-digits
     for factor, exact in ((1.0, sympy.Integer(1)), (math.pi, sympy.pi),
-                          (1 / math.pi, 1 / sympy.pi)):
+                          (1 / math.pi, 1 / sympy.pi),
+                          (math.pi**2, sympy.pi**2),
+                          (1 / math.pi**2, 1 / sympy.pi**2)):
         near = fractions.Fraction(value / factor).limit_denominator(
             SMALL_DENOMINATOR)
         small = exact == 1 or abs(near.numerator) <= SMALL_DENOMINATOR
@@ -113,5 +159,6 @@ def is_exact(model, law, seconds=30):
 
 def model_is_law(exported, law, digits=4, seconds=30):
     """The whole check on gepkey's exported text; (exact, rounded model)."""
-    model = rounded(unprotected(model_expression(exported, law)), digits)
+    model = rounded(
+        without_abs(unprotected(model_expression(exported, law)), law), digits)
     return is_exact(model, law_expression(law), seconds), model
