@@ -26,7 +26,8 @@ TEST(SimpleValuesTest, OffersTheSimpleNumbersNearAValue) {
   } cases[] = {{0.4999999999, 0.5},    {3.14159265, k_pi},
                {-0.6666667, -2.0 / 3}, {0.0795775, 1 / (4 * k_pi)},
                {2.00000001, 2.0},      {0.7853981, k_pi / 4},
-               {12.0000003, 12.0},     {-0.125000001, -0.125}};
+               {12.0000003, 12.0},     {-0.125000001, -0.125},
+               {-9.8696044, -k_pi * k_pi}, {0.0506606, 1 / (2 * k_pi * k_pi)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.v);
     const std::vector<double> values = simple_values_near(c.v);

@@ -11,7 +11,7 @@ constexpr double k_simple_reach = 0.02;
 
 // The simple numbers within `reach` * |v| of v, simplest first: the
 // fractions p / q of small denominators, then the rational multiples of pi
-// and those of 1 / pi (a law's 4 pi epsilon). None for 0 or a number that
+// and those of 1 / pi (a law's 4 pi epsilon), then those of pi² and 1/pi². None for 0 or a number that
 // is not finite.
 std::vector<double> simple_values_near(double v, double reach = k_simple_reach);
 
