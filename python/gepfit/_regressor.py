@@ -25,6 +25,7 @@ _WHOLE_OPTIONS = {
     "islands": "--islands=",
     "constants": "--constants=",
     "tune": "--tune=",
+    "transforms": "--transforms=",
 }
 _TEXT_OPTIONS = {"functions1": "-o", "functions2": "-O"}
 
@@ -126,10 +127,12 @@ class Regressor(RegressorMixin, BaseEstimator):
     islands (--islands), head_length (-h), constants (--constants, per
     gene), functions1 and functions2 (-o and -O, the function symbols),
     target (-e, the R-square target), seed (-s), threads (-t), passes (-b),
-    tune (--tune) and time (--time, seconds of wall-clock time; then the
-    generations are not limited unless given, and the result depends on
-    the machine's speed). genes, islands, constants, tune and time belong
-    to the extended search alone. verbose=1 prints each better model, verbose=2
+    tune (--tune), transforms (--transforms: how many of 1/y, y², 1/y² and
+    ln|y| are searched after a search of y without an exact law) and time
+    (--time, seconds of wall-clock time; then the generations are not
+    limited unless given, and the result depends on the machine's speed).
+    genes, islands, constants, tune, transforms and time belong to the
+    extended search alone. verbose=1 prints each better model, verbose=2
     also the search's progress once a second.
 
     After fit: model_ (the final formula over the feature names, every
@@ -160,6 +163,7 @@ class Regressor(RegressorMixin, BaseEstimator):
         threads=None,
         passes=None,
         tune=None,
+        transforms=None,
         time=None,
         verbose=0,
     ):
@@ -177,6 +181,7 @@ class Regressor(RegressorMixin, BaseEstimator):
         self.threads = threads
         self.passes = passes
         self.tune = tune
+        self.transforms = transforms
         self.time = time
         self.verbose = verbose
 
@@ -280,7 +285,7 @@ def load(path):
     if info["extended"]:
         for word in info["search"].split():
             name, _, value = word[2:].partition("=")
-            if name in ("genes", "islands", "constants", "tune"):
+            if name in ("genes", "islands", "constants", "tune", "transforms"):
                 params[name] = int(value)
     model = Regressor(**params)
     model.n_features_in_ = info["inputs"]

@@ -36,6 +36,7 @@ search_options search_options_for(const run_settings& s, stop_request stop) {
   x.head = s.head_length;
   x.constants = s.constants;
   x.tune_steps = s.tune;
+  x.transforms = s.transforms;
   x.islands = s.islands;
   x.popsize = s.popsize;
   x.max_iter = s.max_iter;

@@ -31,6 +31,11 @@ inline constexpr count_option k_tune_option{
     "tune", k_tune_steps_range, &search_options::tune_steps,
     "Levenberg-Marquardt iterations on constants",
     ";\n               0 for none"};
+inline constexpr count_option k_transforms_option{
+    "transforms", k_transforms_range, &search_options::transforms,
+    "Searches of 1/y, y^2, 1/y^2 and ln|y| after one\n"
+    "               without an exact law",
+    "; 0 for none"};
 
 }  // namespace gepfit
 

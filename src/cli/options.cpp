@@ -324,7 +324,8 @@ bool check_settings(run_settings& s, std::FILE* err) {
   }
   if (s.search_options_given && !s.extended) {
     std::fputs(
-        "--genes, --islands, --constants and --tune need --search=extended.\n",
+        "--genes, --islands, --constants, --tune and --transforms need "
+        "--search=extended.\n",
         err);
     return false;
   }

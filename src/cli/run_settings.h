@@ -45,11 +45,12 @@ struct run_settings {
   int islands = k_islands_option.fallback();      // --islands
   int constants = k_constants_option.fallback();  // --constants, per gene
   int tune = k_tune_option.fallback();  // --tune, Levenberg-Marquardt steps
+  int transforms = k_transforms_option.fallback();  // --transforms
   double time_limit = 0;                // --time, in seconds; 0 for none
   // The letters of the short options the command line gave, so that a
   // search can put its own defaults in place of the others.
   std::string given;
-  bool search_options_given = false;  // any of the four above
+  bool search_options_given = false;  // any of the five above
   // The extended search's checkpoint, written at every migration point,
   // and the one it goes on from; empty: none.
   std::string checkpoint;  // --checkpoint=FILE
@@ -69,6 +70,7 @@ inline constexpr count_field k_count_fields[] = {
     {k_islands_option, &run_settings::islands},
     {k_constants_option, &run_settings::constants},
     {k_tune_option, &run_settings::tune},
+    {k_transforms_option, &run_settings::transforms},
 };
 
 // Whether the command line gave the short option `letter`.

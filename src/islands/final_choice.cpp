@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "islands/internal/multigene_eval.h"
+
 namespace gepfit {
 
 double information_criterion(double error, int size, int rows) {
@@ -33,6 +35,18 @@ std::size_t final_choice(const std::vector<scored_model>& front,
     }
   }
   return chosen;
+}
+
+double model_key(const scored_model& m, double parsimony) {
+  return m.model.coefficients.empty()
+             ? std::numeric_limits<double>::infinity()
+             : selection_key(m.error, m.size, parsimony);
+}
+
+bool shows_better(const scored_model& m, const scored_model& kept) {
+  if (kept.model.coefficients.empty() || m.size < kept.size) return true;
+  return std::round(m.model.rsquare * 1e15) >
+         std::round(kept.model.rsquare * 1e15);
 }
 
 void choose_final_model(search_result& result, int rows, double target) {

@@ -8,6 +8,7 @@
 #include "islands/internal/final_choice.h"
 #include "islands/internal/power_seed.h"
 #include "islands/internal/search_run.h"
+#include "islands/internal/transform_search.h"
 #include "kernels/thread_team.h"
 
 namespace gepfit {
@@ -177,7 +178,6 @@ search_result search_run::run() {
   }
   result_.generations = generation_;
   result_.front = front();
-  choose_final_model(result_, rows_, s_.r2_target);
   return std::move(result_);
 }
 
@@ -191,8 +191,7 @@ search_result run_search(const search_options& s,
   if (data.nvars < 1 || data.nrows < 1) {
     throw std::invalid_argument("extended search: no input or no row");
   }
-  search_run search(s, data, report);
-  return search.run();
+  return search_with_transforms(s, data, report);
 }
 
 }  // namespace gepfit

@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 
+#include "islands/internal/final_choice.h"
 #include "islands/internal/search_run.h"
 
 // The islands' epochs on this process's threads, and what the processes
@@ -15,21 +16,6 @@ namespace {
 
 // The islands that take the product of powers when they start.
 constexpr int k_seeded_islands = 2;
-
-double key_of(const scored_model& m, double parsimony) {
-  return m.model.coefficients.empty()
-             ? std::numeric_limits<double>::infinity()
-             : selection_key(m.error, m.size, parsimony);
-}
-
-// Whether `m`, of a smaller key, is also another model to show than `kept`:
-// smaller, or of a higher R-square to the 15 decimals that tell R-squares
-// apart at all near 1. One of the same size and R-square is no news.
-bool shows_better(const scored_model& m, const scored_model& kept) {
-  if (kept.model.coefficients.empty() || m.size < kept.size) return true;
-  return std::round(m.model.rsquare * 1e15) >
-         std::round(kept.model.rsquare * 1e15);
-}
 
 }  // namespace
 
@@ -54,7 +40,7 @@ void search_run::gather() {
                      return a.generation < b.generation;
                    });
   for (scored_model& m : found) {
-    const double key = key_of(m, s_.parsimony);
+    const double key = model_key(m, s_.parsimony);
     if (!(key < best_key_)) continue;
     // Once a model meets the target, a smaller one that does not is no
     // improvement, however its size weighs.

@@ -311,7 +311,7 @@ TEST(LongOptionsTest, SearchSettingsNeedTheExtendedSearch) {
   testing::captured_stream err;
   EXPECT_FALSE(check_settings(settings, err.get()));
   EXPECT_EQ(err.text(),
-            "--genes, --islands, --constants and --tune need "
+            "--genes, --islands, --constants, --tune and --transforms need "
             "--search=extended.\n");
   settings = scan({"--islands=3", "--search=extended"}).settings;
   EXPECT_TRUE(check_settings(settings, err.get()));

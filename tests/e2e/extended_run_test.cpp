@@ -88,7 +88,8 @@ TEST(ExtendedRunTest, FindsTheLawTheSameWithAnyThreadCount) {
   const run_result shown = run_gepkey({"show", key});
   EXPECT_EQ(shown.status, 0);
   EXPECT_NE(shown.out.find("Search options: --search=extended --genes=6 "
-                           "--islands=4 --constants=10 --tune=20\n"),
+                           "--islands=4 --constants=10 --tune=20 "
+                           "--transforms=4\n"),
             std::string::npos)
       << shown.out;
   const run_result scored = run_gepkey(
@@ -158,7 +159,7 @@ TEST(ExtendedRunTest, CommandLineErrorsExitWithTwo) {
   } cases[] = {
       {{"--search=quick", data}, "--search error: quick is no valid value.\n"},
       {{"--genes=3", data},
-       "--genes, --islands, --constants and --tune need "
+       "--genes, --islands, --constants, --tune and --transforms need "
        "--search=extended.\n"},
       {{"--search=extended", "--islands=0", data},
        "--islands error: 0 is no valid value.\n"},

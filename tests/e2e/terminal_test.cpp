@@ -117,6 +117,7 @@ TEST(LongOptionsTest, HelpVersionAndUnknownNames) {
        "Usage: .*gepfit \\[options\\] infile \\[outfile\\] \n(.*\n)*"
        "Long options:\n--no-progress .*\n--search=NAME .*\n( .*\n)*"
        "--genes=N .*\n--islands=N .*\n--constants=N .*\n--tune=N .*\n .*\n"
+       "--transforms=N .*\n .*\n"
        "--time=S .*\n( .*\n)*"
        "--checkpoint=F .*\n .*\n--resume=F .*\n .*\n"
        "--help .*\n"

@@ -22,15 +22,6 @@ namespace {
 
 std::string letter(int k) { return std::string(1, terminal_letter(k)); }
 
-// Numbers as the search draws them: small whole ones, halves, and uniform
-// ones, zero and one often, so that identities come up.
-double random_number(std::mt19937_64& rng) {
-  const double picks[] = {0.0, 1.0, -1.0, 2.0, 0.5, -0.0, 3.0, -2.0};
-  const auto pick = rng() % 16;
-  if (pick < std::size(picks)) return picks[pick];
-  return std::uniform_real_distribution<double>(-5, 5)(rng);
-}
-
 // An input: zeros, small whole numbers and halves, where identities such as
 // x/x and log(x)*0 part, and ordinary values. (Inputs of very different
 // magnitudes would lose digits to the order of a sum alone.)
@@ -39,34 +30,6 @@ double random_input(std::mt19937_64& rng) {
   const auto pick = rng() % 24;
   if (pick < std::size(picks)) return picks[pick];
   return std::uniform_real_distribution<double>(-4, 4)(rng);
-}
-
-constant_gene random_constant_gene(const test_alphabet& a,
-                                   std::mt19937_64& rng) {
-  const symbol_classes classes = model_classes(
-      static_cast<int>(a.terminals.size()) - 1, a.functions1, a.functions2);
-  for (;;) {
-    const std::string gene = random_gene(a, rng);
-    int used = 0;
-    if (!build_et(gene.data(), static_cast<int>(gene.size()), classes, &used,
-                  nullptr))
-      continue;
-    constant_gene g{gene.substr(0, used), {}};
-    const int n = count_constants(g.symbols.data(), used);
-    for (int i = 0; i < n; ++i) g.constants.push_back(random_number(rng));
-    return g;
-  }
-}
-
-linear_model random_model(const test_alphabet& a, std::mt19937_64& rng) {
-  linear_model model;
-  const int genes = 1 + static_cast<int>(rng() % 4);
-  model.coefficients.push_back(random_number(rng));
-  for (int i = 0; i < genes; ++i) {
-    model.genes.push_back(random_constant_gene(a, rng));
-    model.coefficients.push_back(random_number(rng));
-  }
-  return model;
 }
 
 // The model as scored, less the genes the compact formula leaves out.

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "expr/constant_symbol.h"
+#include "expr/karva.h"
+#include "expr/symbol_classes.h"
+#include "model/linear_model.h"
 #include "support/bits.h"
 #include "support/fixtures.h"
 
@@ -77,6 +81,46 @@ inline table wild_table(int nvars, int nrows, std::mt19937_64& rng) {
     t.target[i] = std::sin(0.3 * i) * 5.0 + 0.1 * i;
   }
   return t;
+}
+
+// Numbers as the search draws them: small whole ones, halves, and uniform
+// ones, zero and one often, so that identities come up.
+inline double random_number(std::mt19937_64& rng) {
+  const double picks[] = {0.0, 1.0, -1.0, 2.0, 0.5, -0.0, 3.0, -2.0};
+  const auto pick = rng() % 16;
+  if (pick < std::size(picks)) return picks[pick];
+  return std::uniform_real_distribution<double>(-5, 5)(rng);
+}
+
+// A gene of the alphabet whose open reading frame is a tree, with a number
+// for each constant it reads.
+inline constant_gene random_constant_gene(const test_alphabet& a,
+                                          std::mt19937_64& rng) {
+  const symbol_classes classes = model_classes(
+      static_cast<int>(a.terminals.size()) - 1, a.functions1, a.functions2);
+  for (;;) {
+    const std::string gene = random_gene(a, rng);
+    int used = 0;
+    if (!build_et(gene.data(), static_cast<int>(gene.size()), classes, &used,
+                  nullptr))
+      continue;
+    constant_gene g{gene.substr(0, used), {}};
+    const int n = count_constants(g.symbols.data(), used);
+    for (int i = 0; i < n; ++i) g.constants.push_back(random_number(rng));
+    return g;
+  }
+}
+
+// A model of one to four such genes, with random coefficients.
+inline linear_model random_model(const test_alphabet& a, std::mt19937_64& rng) {
+  linear_model model;
+  const int genes = 1 + static_cast<int>(rng() % 4);
+  model.coefficients.push_back(random_number(rng));
+  for (int i = 0; i < genes; ++i) {
+    model.genes.push_back(random_constant_gene(a, rng));
+    model.coefficients.push_back(random_number(rng));
+  }
+  return model;
 }
 
 }  // namespace gepfit::testing

@@ -29,6 +29,14 @@ std::size_t final_choice(const std::vector<scored_model>& front,
                          int rows,
                          double target);
 
+// What selection ranks a reported model by; infinite for no model.
+double model_key(const scored_model& m, double parsimony);
+
+// Whether `m`, of a smaller key, is also another model to show than `kept`:
+// smaller, or of a higher R-square to the 15 decimals that tell R-squares
+// apart at all near 1. One of the same size and R-square is no news.
+bool shows_better(const scored_model& m, const scored_model& kept);
+
 // Moves result.best to result.last_improvement and puts the final choice
 // of result.front in its place; leaves a result with no front as it is.
 void choose_final_model(search_result& result, int rows, double target);

@@ -49,6 +49,8 @@ class search_run {
   search_run(const search_run&) = delete;
   search_run& operator=(const search_run&) = delete;
 
+  // The search's result, its front gathered on rank 0 but the final
+  // model not yet chosen from it: result.best is the last improvement.
   search_result run();
 
  private:

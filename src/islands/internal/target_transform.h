@@ -1,0 +1,71 @@
+#ifndef GEPFIT_ISLANDS_INTERNAL_TARGET_TRANSFORM_H_
+#define GEPFIT_ISLANDS_INTERNAL_TARGET_TRANSFORM_H_
+
+#include <vector>
+
+#include "islands/search.h"
+#include "kernels/columns.h"
+#include "model/linear_model.h"
+
+namespace gepfit {
+
+// A function of the target that turns many laws into a sum of simple
+// terms: m0/sqrt(1 - v²/c²) has 1/y² = 1/m0² - v²/(m0 c)², a distance
+// has y² = dx² + dy², a Boltzmann factor log y = log n0 - E/kT. A search
+// of T(y) as the usual sum of genes, z ≈ c0 + c1 g1 + ..., gives the model
+// y ≈ a + b F(z) of the target, F the inverse of T.
+enum class target_transform {
+  inverse,         // z = 1/y,    F(z) = 1/z
+  square,          // z = y²,     F(z) = sqrt|z|
+  inverse_square,  // z = 1/y²,   F(z) = 1/sqrt|z|
+  logarithm,       // z = ln|y|,  F(z) = exp(z)
+};
+
+// The transforms in the order a search tries them.
+inline constexpr target_transform k_target_transforms[] = {
+    target_transform::inverse, target_transform::square,
+    target_transform::inverse_square, target_transform::logarithm};
+
+// The first `count` transforms that suit the data and the search: the
+// target keeps one sign on every row (each F gives one sign, which b
+// restores), and the function sets hold the symbols that write F(z) and
+// the sum: + and * among the two-operand functions, Q (square root) or E
+// (exponential) among the one-operand ones, / among the two-operand ones
+// for the inverses.
+std::vector<target_transform> usable_transforms(const data_columns& data,
+                                                const search_options& s,
+                                                int count);
+
+// T(y) of each of the n values of y.
+std::vector<double> transformed_target(target_transform t,
+                                       const double* y,
+                                       int n);
+
+// `inner`, a model of T(y), as a model of y: one gene writing F(c0 + c1 g1
+// + ... ) with the inner numbers as its constants, and coefficients 0 and
+// 1 until fitted. False when a gene of `inner` does not decode.
+bool outer_model(target_transform t,
+                 const linear_model& inner,
+                 const search_options& s,
+                 int nvars,
+                 linear_model& outer);
+
+// The inner model whose F carries b: b F(z) = ±F(z') with z' its numbers
+// scaled (1/b for the inverse, b² for the square root, 1/b² for the
+// inverse square root) or, for the exponential, ln|b| added to c0, so
+// that they read in the law's own units.
+linear_model scaled_inner(target_transform t,
+                          const linear_model& inner,
+                          double b);
+
+// Fits a and b of a model made by outer_model to `data` by least squares,
+// and sets its error, R-square and size (its gene's symbols) as a model
+// is scored: on every row, exactly. False when the fit leaves the gene out
+// or is not finite.
+bool score_outer(scored_model& m,
+                 const data_columns& data,
+                 const search_options& s);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_ISLANDS_INTERNAL_TARGET_TRANSFORM_H_

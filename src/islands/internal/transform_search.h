@@ -1,0 +1,22 @@
+#ifndef GEPFIT_ISLANDS_INTERNAL_TRANSFORM_SEARCH_H_
+#define GEPFIT_ISLANDS_INTERNAL_TRANSFORM_SEARCH_H_
+
+#include "islands/search.h"
+#include "kernels/columns.h"
+
+namespace gepfit {
+
+// The whole extended search: the search of the target, then, when it
+// ends without an exact law and settings.transforms allows, the searches
+// of functions of the target (target_transform.h), each as a search of
+// its own on the same inputs with its own seed. Their models, as models
+// of the target, are improvements when they beat the best so far and
+// join the front; the final model is chosen from the whole front. Every
+// search is deterministic, so one seed still gives one result.
+search_result search_with_transforms(const search_options& settings,
+                                     const data_columns& data,
+                                     search_reporter& report);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_ISLANDS_INTERNAL_TRANSFORM_SEARCH_H_

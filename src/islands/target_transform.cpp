@@ -1,0 +1,208 @@
+#include "islands/internal/target_transform.h"
+
+#include <cmath>
+#include <utility>
+
+#include "expr/constant_symbol.h"
+#include "islands/internal/gene_columns.h"
+#include "kernels/linear_combination.h"
+
+namespace gepfit {
+namespace {
+
+et_ptr number(double value) {
+  et_ptr n = std::make_unique<etnode>();
+  n->symbol = k_constant_symbol;
+  n->value = value;
+  return n;
+}
+
+et_ptr one(char symbol, et_ptr a) {
+  et_ptr n = std::make_unique<etnode>();
+  n->symbol = symbol;
+  n->kind = k_one_operand;
+  n->left = std::move(a);
+  return n;
+}
+
+et_ptr two(char symbol, et_ptr a, et_ptr b) {
+  et_ptr n = std::make_unique<etnode>();
+  n->symbol = symbol;
+  n->kind = k_two_operand;
+  n->left = std::move(a);
+  n->right = std::move(b);
+  return n;
+}
+
+// The tree as a gene: its symbols level by level, left to right (the
+// order Karva reads them in), and its constants in the same order.
+constant_gene gene_of(const etnode* root) {
+  constant_gene gene;
+  std::vector<const etnode*> level{root};
+  for (std::size_t i = 0; i < level.size(); ++i) {
+    const etnode* node = level[i];
+    gene.symbols += node->symbol;
+    if (node->kind == k_terminal && node->symbol == k_constant_symbol) {
+      gene.constants.push_back(node->value);
+    }
+    if (node->left) level.push_back(node->left.get());
+    if (node->right) level.push_back(node->right.get());
+  }
+  return gene;
+}
+
+et_ptr outer_of(target_transform t, et_ptr z) {
+  switch (t) {
+    case target_transform::inverse:
+      return two('/', number(1.0), std::move(z));
+    case target_transform::square:
+      return one('Q', std::move(z));
+    case target_transform::inverse_square:
+      return two('/', number(1.0), one('Q', std::move(z)));
+    case target_transform::logarithm:
+      return one('E', std::move(z));
+  }
+  return z;
+}
+
+bool writes(target_transform t, const symbol_classes& c) {
+  const auto binary = [&](char f) {
+    return c.in_any_set(f) && c.body_arity(f) == 2 && c.root_arity(f) == 2;
+  };
+  const auto unary = [&](char f) {
+    return c.in_any_set(f) && c.body_arity(f) == 1 && c.root_arity(f) == 1;
+  };
+  if (!binary('+') || !binary('*')) return false;
+  switch (t) {
+    case target_transform::inverse:
+      return binary('/');
+    case target_transform::square:
+      return unary('Q');
+    case target_transform::inverse_square:
+      return binary('/') && unary('Q');
+    case target_transform::logarithm:
+      return unary('E');
+  }
+  return false;
+}
+
+bool one_sign(const double* y, int n) {
+  if (n < 1) return false;
+  const bool positive = y[0] > 0.0;
+  for (int i = 0; i < n; ++i) {
+    if (!(positive ? y[i] > 0.0 : y[i] < 0.0)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<target_transform> usable_transforms(const data_columns& data,
+                                                const search_options& s,
+                                                int count) {
+  std::vector<target_transform> usable;
+  if (!one_sign(data.target, data.nrows)) return usable;
+  const symbol_classes classes = model_classes(
+      data.nvars, s.functions1.c_str(), s.functions2.c_str());
+  for (const target_transform t : k_target_transforms) {
+    if (static_cast<int>(usable.size()) == count) break;
+    if (writes(t, classes)) usable.push_back(t);
+  }
+  return usable;
+}
+
+std::vector<double> transformed_target(target_transform t,
+                                       const double* y,
+                                       int n) {
+  std::vector<double> z(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    switch (t) {
+      case target_transform::inverse:
+        z[i] = 1.0 / y[i];
+        break;
+      case target_transform::square:
+        z[i] = y[i] * y[i];
+        break;
+      case target_transform::inverse_square:
+        z[i] = 1.0 / (y[i] * y[i]);
+        break;
+      case target_transform::logarithm:
+        z[i] = std::log(std::fabs(y[i]));
+        break;
+    }
+  }
+  return z;
+}
+
+bool outer_model(target_transform t,
+                 const linear_model& inner,
+                 const search_options& s,
+                 int nvars,
+                 linear_model& outer) {
+  if (inner.coefficients.size() != inner.genes.size() + 1) return false;
+  const symbol_classes classes =
+      model_classes(nvars, s.functions1.c_str(), s.functions2.c_str());
+  // c0 + c1 g1 + c2 g2 + ..., added left to right as a model is.
+  et_ptr sum = number(inner.coefficients[0]);
+  for (std::size_t g = 0; g < inner.genes.size(); ++g) {
+    et_ptr tree = build_constant_et(inner.genes[g], classes);
+    if (tree == nullptr) return false;
+    sum = two('+', std::move(sum),
+              two('*', number(inner.coefficients[g + 1]), std::move(tree)));
+  }
+  const et_ptr root = outer_of(t, std::move(sum));
+  outer.genes = {gene_of(root.get())};
+  outer.coefficients = {0.0, 1.0};
+  outer.rsquare = 0.0;
+  return true;
+}
+
+linear_model scaled_inner(target_transform t,
+                          const linear_model& inner,
+                          double b) {
+  linear_model scaled = inner;
+  if (t == target_transform::logarithm) {
+    scaled.coefficients[0] += std::log(std::fabs(b));
+    return scaled;
+  }
+  double factor = 1.0;
+  switch (t) {
+    case target_transform::inverse:
+      factor = 1.0 / b;
+      break;
+    case target_transform::square:
+      factor = b * b;
+      break;
+    case target_transform::inverse_square:
+      factor = 1.0 / (b * b);
+      break;
+    case target_transform::logarithm:
+      break;
+  }
+  for (double& c : scaled.coefficients) c *= factor;
+  return scaled;
+}
+
+bool score_outer(scored_model& m,
+                 const data_columns& data,
+                 const search_options& s) {
+  if (m.model.genes.size() != 1 || data.nrows < 1) return false;
+  const gene_columns columns(m.model, data, s.functions1.c_str(),
+                             s.functions2.c_str());
+  const combination_target target =
+      make_combination_target(data.target, data.nrows);
+  combination_scratch scratch(1, data.nrows);
+  double c[2];
+  const double fitted =
+      linear_combination(columns.columns(), 1, target, scratch, c);
+  if (!std::isfinite(fitted) || c[1] == 0.0) return false;
+  const double error = model_error(columns.columns(), 1, c, target);
+  if (!std::isfinite(error)) return false;
+  m.model.coefficients = {c[0], c[1]};
+  m.model.rsquare = 1.0 - error;
+  m.error = error;
+  m.size = model_size(m.model);
+  return true;
+}
+
+}  // namespace gepfit

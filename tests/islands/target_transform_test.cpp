@@ -1,0 +1,167 @@
+#include "islands/internal/target_transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "expr/eval.h"
+#include "expr/limits.h"
+#include "islands/internal/gene_columns.h"
+#include "islands/search.h"
+#include "islands/search_checks.h"
+#include "model/linear_model.h"
+#include "support/bits.h"
+#include "support/fixtures.h"
+#include "support/random_genes.h"
+
+namespace gepfit {
+namespace {
+
+using testing::bits;
+using testing::table;
+
+// F, the inverse of the transform, as the model is meant to compute it.
+double outer_value(target_transform t, double z) {
+  switch (t) {
+    case target_transform::inverse:
+      return 1.0 / z;
+    case target_transform::square:
+      return std::sqrt(std::fabs(z));
+    case target_transform::inverse_square:
+      return 1.0 / std::sqrt(std::fabs(z));
+    case target_transform::logarithm:
+      return std::exp(z);
+  }
+  return 0.0;
+}
+
+// On random models and rows, the model of y computes F of the inner model
+// bit for bit, as the tree walk (gepkey predict, the exports) and the flat
+// evaluator (the search's scores) both read it.
+TEST(TargetTransformTest, OuterModelIsTheInverseOfTheInnerModel) {
+  const testing::test_alphabet a{"default functions", "abc?",
+                                 k_default_functions1, k_default_functions2,
+                                 "", 5};
+  search_options s;
+  std::mt19937_64 rng(77);
+  const table t = testing::make_table(3, 40, [](const double* r) {
+    return r[0] + 2.0 * r[1];
+  });
+  const symbol_classes classes =
+      model_classes(3, s.functions1.c_str(), s.functions2.c_str());
+  long compared = 0;
+  for (int m = 0; m < 200; ++m) {
+    const linear_model inner = testing::random_model(a, rng);
+    const std::vector<et_ptr> inner_trees = build_model_trees(inner, classes);
+    ASSERT_EQ(inner_trees.size(), inner.genes.size());
+    for (const target_transform tr : k_target_transforms) {
+      linear_model outer;
+      ASSERT_TRUE(outer_model(tr, inner, s, 3, outer));
+      ASSERT_EQ(outer.genes.size(), 1u);
+      const std::vector<et_ptr> trees = build_model_trees(outer, classes);
+      ASSERT_EQ(trees.size(), 1u) << outer.genes[0].symbols;
+      const data_columns view = t.view();
+      const gene_columns flat(outer, view, s.functions1.c_str(),
+                              s.functions2.c_str());
+      for (int i = 0; i < t.nrows(); ++i) {
+        const std::vector<double> row = t.row(i);
+        const double z = eval_linear_model(inner, inner_trees,
+                                           t.terminals.c_str(), row.data());
+        if (std::isnan(z) || z == 0.0) continue;
+        const double y = eval_etnode(trees[0].get(), t.terminals.c_str(),
+                                     row.data());
+        const double expected = outer_value(tr, z);
+        if (std::isnan(expected)) continue;
+        ++compared;
+        ASSERT_EQ(bits(y), bits(expected)) << outer.genes[0].symbols;
+        ASSERT_EQ(bits(flat.columns()[0][i]), bits(y))
+            << outer.genes[0].symbols;
+      }
+    }
+  }
+  EXPECT_GT(compared, 10000);
+}
+
+TEST(TargetTransformTest, TransformsNeedOneSignAndTheirSymbols) {
+  const table positive = testing::make_table(
+      2, 30, [](const double* r) { return 1.0 + r[0] * r[0]; });
+  const table negative = testing::make_table(
+      2, 30, [](const double* r) { return -1.0 - r[0] * r[0]; });
+  const table both = testing::make_table(2, 30, [](const double* r) {
+    return r[0];
+  });
+  search_options s;
+  EXPECT_EQ(usable_transforms(positive.view(), s, 4).size(), 4u);
+  EXPECT_EQ(usable_transforms(negative.view(), s, 4).size(), 4u);
+  EXPECT_TRUE(usable_transforms(both.view(), s, 4).empty());
+  EXPECT_EQ(usable_transforms(positive.view(), s, 2),
+            (std::vector<target_transform>{target_transform::inverse,
+                                           target_transform::square}));
+  s.functions1 = "SE";  // no square root
+  EXPECT_EQ(usable_transforms(positive.view(), s, 4),
+            (std::vector<target_transform>{target_transform::inverse,
+                                           target_transform::logarithm}));
+  s.functions2 = "+*-";  // nor division
+  EXPECT_EQ(usable_transforms(positive.view(), s, 4),
+            std::vector<target_transform>{target_transform::logarithm});
+  s.functions2 = "-*/";  // the sum cannot be written
+  EXPECT_TRUE(usable_transforms(positive.view(), s, 4).empty());
+
+  // F undoes T.
+  for (const target_transform tr : k_target_transforms) {
+    for (const table* t : {&positive, &negative}) {
+      const std::vector<double> z =
+          transformed_target(tr, t->target.data(), t->nrows());
+      for (int i = 0; i < t->nrows(); ++i) {
+        EXPECT_NEAR(std::fabs(outer_value(tr, z[i])), std::fabs(t->target[i]),
+                    1e-14 * std::fabs(t->target[i]));
+      }
+    }
+  }
+}
+
+// m0 / sqrt(1 - v^2/c^2): the sum of genes approximates it, while 1/y^2 is
+// the sum 1/m0^2 - v^2/(m0 c)^2.
+table relativistic_mass(int rows) {
+  table t = testing::make_table(3, rows, [](const double*) { return 0.0; });
+  for (int i = 0; i < rows; ++i) {
+    const double m0 = 1.0 + std::fmod(0.618 * i, 4.0);
+    const double v = 1.0 + std::fmod(0.414 * i, 1.0);
+    const double c = 3.0 + std::fmod(0.732 * i, 7.0);
+    t.columns[0][i] = m0;
+    t.columns[1][i] = v;
+    t.columns[2][i] = c;
+    t.target[i] = m0 / std::sqrt(1.0 - v * v / (c * c));
+  }
+  return t;
+}
+
+TEST(TargetTransformTest, SearchFindsALawOfAnInverseSquareRoot) {
+  const table t = relativistic_mass(200);
+  search_options s;
+  s.max_iter = 1200;
+  s.popsize = 100;
+  std::string first;
+  for (const int threads : {1, 2}) {
+    s.threads = threads;
+    testing::recorder r;
+    const search_result result = run_search(s, t.view(), r);
+    testing::check_run(result, r, s, t);
+    EXPECT_LE(result.best.error, 1e-20) << testing::describe(result.best);
+    EXPECT_LE(result.generations, s.max_iter);
+    const std::string text = testing::describe(result, r);
+    if (first.empty()) first = text;
+    EXPECT_EQ(text, first);
+  }
+  // The target's own search alone gives an approximation.
+  s.transforms = 0;
+  testing::recorder r;
+  const search_result alone = run_search(s, t.view(), r);
+  EXPECT_GT(alone.best.error, 1e-20) << testing::describe(alone.best);
+}
+
+}  // namespace
+}  // namespace gepfit
