@@ -97,6 +97,20 @@ def without_abs(expr, law):
         lambda e: sign(e) * e.args[0])
 
 
+def _keeps_one_sign(expression, law):
+    """Whether the law's value keeps one sign on rows of its ranges."""
+    symbols = {s.name: s for s in expression.free_symbols}
+    names = [n for n, _, _ in law.inputs]
+    signs = set()
+    for row in _law_rows(law):
+        at = {symbols[n]: v for n, v in zip(names, row) if n in symbols}
+        value = complex(expression.xreplace(at).evalf())
+        if value.imag != 0 or not math.isfinite(value.real) or value.real == 0:
+            return False
+        signs.add(value.real > 0)
+    return len(signs) == 1
+
+
 def simple_number(value, digits=4):
     """The number as an exact SymPy number: a fraction with a small
     denominator, or one times or over pi or pi² (the laws' 1/3, 3/5, 4 pi,
@@ -128,27 +142,37 @@ def _is_constant(expr):
     return len(expr.free_symbols) == 0 and expr.is_finite is not False
 
 
-def _check(model, law):
-    """Whether model - law or model / law simplifies to a constant."""
+def _check(model, law, one_sign=False):
+    """Whether model - law or model / law simplifies to a constant. SymPy
+    leaves a sum under a root alone (sqrt(a/2 + b/2) / sqrt(a + b)), so
+    for a law that keeps one sign where it holds (`one_sign`) the ratio of
+    the squares is tried too: a model that is continuous there and whose
+    square is a constant times the law's is a constant times the law."""
     if _is_constant(sympy.simplify(model - law)):
         return True
     ratio = sympy.simplify(model / law)
-    return _is_constant(ratio) and ratio != 0
+    if _is_constant(ratio) and ratio != 0:
+        return True
+    if not one_sign:
+        return False
+    squares = sympy.simplify(model**2 / law**2)
+    return _is_constant(squares) and squares != 0
 
 
-def _child(model, law, sender):
+def _child(model, law, one_sign, sender):
     try:
-        sender.send(_check(model, law))
+        sender.send(_check(model, law, one_sign))
     except Exception:  # any SymPy failure counts as not exact
         sender.send(False)
 
 
-def is_exact(model, law, seconds=30):
+def is_exact(model, law, seconds=30, one_sign=False):
     """Whether `model` is `law` up to an offset or a scale, giving up (not
-    exact) after `seconds` of simplifying."""
+    exact) after `seconds` of simplifying; `one_sign`: the law keeps one
+    sign where it holds."""
     context = multiprocessing.get_context("fork")
     receiver, sender = context.Pipe(duplex=False)
-    child = context.Process(target=_child, args=(model, law, sender))
+    child = context.Process(target=_child, args=(model, law, one_sign, sender))
     child.start()
     exact = receiver.poll(seconds) and receiver.recv()
     if child.is_alive():
@@ -161,4 +185,6 @@ def model_is_law(exported, law, digits=4, seconds=30):
     """The whole check on gepkey's exported text; (exact, rounded model)."""
     model = rounded(
         without_abs(unprotected(model_expression(exported, law)), law), digits)
-    return is_exact(model, law_expression(law), seconds), model
+    expression = law_expression(law)
+    one_sign = _keeps_one_sign(expression, law)
+    return is_exact(model, expression, seconds, one_sign), model

@@ -41,6 +41,18 @@ EXACT_CASES = [
     # A divisor SymPy cannot prove nonzero keeps the protected division's
     # guard unless the check takes its ordinary branch.
     ("II.11.28", "1.0 + _div(a * b, 1.0 - 0.33333333 * (a * b))", True),
+    # A search of 1/y²: the square root's absolute value of an argument
+    # that keeps one sign where the law holds (v < c) is the argument.
+    ("I.10.7", "_div(1, sympy.sqrt(sympy.Abs(sympy.Abs(a) ** -2 - "
+     "_div(b * b, a * a * c * c))))", True),
+    # A sum under the root that SymPy does not take apart.
+    ("I.10.7", "sympy.sqrt(sympy.Abs(0.5 * _div(c * a * a, c + b) + "
+     "0.5 * _div(c * a * a, c - b)))", True),
+    # ... but not of one that changes sign there.
+    ("I.10.7", "a * sympy.sqrt(sympy.Abs(1 - 2 * b / c))", False),
+    # pi squared: sqrt(omega²/c² - pi²/d²).
+    ("II.24.17", "sympy.sqrt(sympy.Abs(_div(a * a, b * b) - "
+     "9.869604401089358 * _div(1, c * c)))", True),
     # Up to an offset.
     ("I.12.1", "2.5 + 1.0000000000000002 * (b * a)", True),
     # Scale and offset at once is another law.

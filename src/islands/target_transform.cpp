@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "expr/constant_symbol.h"
+#include "islands/internal/final_choice.h"
 #include "islands/internal/gene_columns.h"
 #include "kernels/linear_combination.h"
 
@@ -202,6 +203,31 @@ bool score_outer(scored_model& m,
   m.model.rsquare = 1.0 - error;
   m.error = error;
   m.size = model_size(m.model);
+  return true;
+}
+
+bool lift(target_transform t,
+          const scored_model& inner,
+          const search_options& s,
+          const data_columns& data,
+          scored_model& lifted) {
+  if (inner.model.coefficients.empty()) return false;
+  lifted = scored_model{};
+  lifted.generation = inner.generation;
+  if (!outer_model(t, inner.model, s, data.nvars, lifted.model) ||
+      !score_outer(lifted, data, s)) {
+    return false;
+  }
+  scored_model folded = lifted;
+  const linear_model scaled =
+      scaled_inner(t, inner.model, lifted.model.coefficients[1]);
+  // The same function of the inputs: only rounding may tell them apart.
+  if (outer_model(t, scaled, s, data.nvars, folded.model) &&
+      score_outer(folded, data, s) &&
+      (folded.error <= lifted.error * (1.0 + 1e-9) ||
+       folded.error <= k_choice_floor)) {
+    lifted = std::move(folded);
+  }
   return true;
 }
 

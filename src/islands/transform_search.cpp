@@ -49,33 +49,6 @@ void keep_by_size(std::vector<scored_model>& by_size, scored_model m) {
   }
 }
 
-// A model of T(y) as a model of y, scored on every row of `data`: b is
-// folded into the inner numbers, so that they read as the law's, and the
-// model fitted again.
-bool lift(target_transform t,
-          const scored_model& inner,
-          long offset,
-          const search_options& s,
-          const data_columns& data,
-          scored_model& lifted) {
-  if (inner.model.coefficients.empty()) return false;
-  lifted = scored_model{};
-  lifted.generation = offset + inner.generation;
-  if (!outer_model(t, inner.model, s, data.nvars, lifted.model) ||
-      !score_outer(lifted, data, s)) {
-    return false;
-  }
-  scored_model folded = lifted;
-  const linear_model scaled =
-      scaled_inner(t, inner.model, lifted.model.coefficients[1]);
-  if (outer_model(t, scaled, s, data.nvars, folded.model) &&
-      score_outer(folded, data, s) &&
-      !(floored_error(folded.error) > floored_error(lifted.error))) {
-    lifted = std::move(folded);
-  }
-  return true;
-}
-
 // A seed for the search of transform j, apart from the target's own.
 int seed_for(int seed, int j) {
   return static_cast<int>(static_cast<unsigned>(seed) + 1u +
@@ -136,7 +109,8 @@ search_result search_with_transforms(const search_options& s,
     tick_reporter ticks(report, generations);
     const search_result found = search_run(sub, of_z, ticks).run();
     scored_model m;
-    if (lift(transforms[j], found.best, generations, s, data, m)) {
+    if (lift(transforms[j], found.best, s, data, m)) {
+      m.generation += generations;
       const double key = model_key(m, s.parsimony);
       const bool holds = meets(m, s.r2_target) || !meets(result.best, s.r2_target);
       if (key < best_key && holds && shows_better(m, result.best)) {
@@ -150,7 +124,8 @@ search_result search_with_transforms(const search_options& s,
       if (keeps_front) keep_by_size(by_size, std::move(m));
     }
     for (const scored_model& member : found.front) {
-      if (lift(transforms[j], member, generations, s, data, m)) {
+      if (lift(transforms[j], member, s, data, m)) {
+        m.generation += generations;
         keep_by_size(by_size, std::move(m));
       }
     }

@@ -123,6 +123,33 @@ TEST(TargetTransformTest, TransformsNeedOneSignAndTheirSymbols) {
   }
 }
 
+// y = 0.5 sqrt(a² + b²), from the model a² + b² of y²: the lifted model
+// carries the 0.5 in its inner numbers (0.25 a² + 0.25 b²), as the law's
+// own, and F's coefficient is 1.
+TEST(TargetTransformTest, LiftFoldsTheScaleIntoTheInnerNumbers) {
+  table t = testing::make_table(2, 50, [](const double* r) {
+    return 0.5 * std::sqrt(r[0] * r[0] + r[1] * r[1] + 1.0);
+  });
+  scored_model inner;
+  inner.model.genes = {{"*aa", {}}, {"*bb", {}}};
+  inner.model.coefficients = {1.0, 1.0, 1.0};
+  inner.generation = 7;
+  search_options s;
+  scored_model lifted;
+  ASSERT_TRUE(lift(target_transform::square, inner, s, t.view(), lifted));
+  EXPECT_LT(lifted.error, 1e-28);
+  EXPECT_EQ(lifted.generation, 7);
+  EXPECT_EQ(lifted.size, model_size(lifted.model));
+  EXPECT_NEAR(lifted.model.coefficients[0], 0.0, 1e-12);
+  EXPECT_NEAR(lifted.model.coefficients[1], 1.0, 1e-12);
+  for (const double c : lifted.model.genes[0].constants) {
+    EXPECT_NEAR(c, 0.25, 1e-12) << lifted.model.genes[0].symbols;
+  }
+  // A model of the wrong function lifts, and scores what it is worth.
+  ASSERT_TRUE(lift(target_transform::logarithm, inner, s, t.view(), lifted));
+  EXPECT_GT(lifted.error, 1e-6);
+}
+
 // m0 / sqrt(1 - v^2/c^2): the sum of genes approximates it, while 1/y^2 is
 // the sum 1/m0^2 - v^2/(m0 c)^2.
 table relativistic_mass(int rows) {

@@ -102,13 +102,15 @@ def test_a_key_file_of_the_program_loads(law, programs, tmp_path):
     write_csv(data, X, y, ["y", "p", "q", "r"])
     key = tmp_path / "program.key"
     subprocess.run(
-        [gepfit_bin, "--search=extended", "-i50", "-t1", str(data), str(key)],
+        [gepfit_bin, "--search=extended", "-i50", "-t1", "--transforms=2",
+         str(data), str(key)],
         capture_output=True, check=True,
     )
     model = gepfit.load(key)
     assert list(model.feature_names_in_) == ["p", "q", "r"]
     assert model.get_params()["search"] == "extended"
     assert model.get_params()["generations"] == 50
+    assert model.get_params()["transforms"] == 2
     assert np.all(np.isfinite(model.predict(X)))
     resaved = tmp_path / "resaved.key"
     model.save(resaved)

@@ -66,6 +66,16 @@ bool score_outer(scored_model& m,
                  const data_columns& data,
                  const search_options& s);
 
+// `inner`, a model of T(y) the search found, as a model of y scored on
+// every row of `data` (outer_model, score_outer), with b folded into the
+// inner numbers (scaled_inner) so that they read as the law's, and fitted
+// again. False when it cannot be written or scored.
+bool lift(target_transform t,
+          const scored_model& inner,
+          const search_options& s,
+          const data_columns& data,
+          scored_model& lifted);
+
 }  // namespace gepfit
 
 #endif  // GEPFIT_ISLANDS_INTERNAL_TARGET_TRANSFORM_H_
