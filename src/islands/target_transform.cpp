@@ -4,12 +4,15 @@
 #include <utility>
 
 #include "expr/constant_symbol.h"
-#include "islands/internal/final_choice.h"
 #include "islands/internal/gene_columns.h"
 #include "kernels/linear_combination.h"
 
 namespace gepfit {
 namespace {
+
+// The error a fold of F's scale may add: rounding's, far below what an
+// approximation leaves.
+constexpr double k_fold_slack = 1e-15;
 
 et_ptr number(double value) {
   et_ptr n = std::make_unique<etnode>();
@@ -221,11 +224,12 @@ bool lift(target_transform t,
   scored_model folded = lifted;
   const linear_model scaled =
       scaled_inner(t, inner.model, lifted.model.coefficients[1]);
-  // The same function of the inputs: only rounding may tell them apart.
+  // The same function of the inputs: only rounding tells them apart, and
+  // it may move an error near 1e-16, that of a law whose numbers are
+  // not quite the law's, by as much again.
   if (outer_model(t, scaled, s, data.nvars, folded.model) &&
       score_outer(folded, data, s) &&
-      (folded.error <= lifted.error * (1.0 + 1e-9) ||
-       folded.error <= k_choice_floor)) {
+      folded.error <= lifted.error * (1.0 + 1e-6) + k_fold_slack) {
     lifted = std::move(folded);
   }
   return true;
