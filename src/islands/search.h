@@ -31,7 +31,7 @@ inline constexpr option_range k_genes_range{1, k_max_combined};
 inline constexpr option_range k_islands_range{1, k_max_islands};
 inline constexpr option_range k_constants_range{0, 100};
 inline constexpr option_range k_tune_steps_range{0, 1000};
-inline constexpr option_range k_transforms_range{0, 4};
+inline constexpr option_range k_transforms_range{0, 5};
 
 // How often each operator of the search acts: per symbol for the
 // mutations, per chromosome (or pair, for recombination) for the others.
@@ -88,14 +88,15 @@ struct search_options {
   int tune_steps = 20;
   // When the search of the target itself ends without an exact law (one
   // that leaves at most 1e-20 of its variance), up to this many searches
-  // of a function of the target follow (k_transforms_range): 1/y, y²,
-  // 1/y² and ln|y|, in that order, each where the target keeps one sign
-  // and the function sets can write the inverse. Each model z = c0 +
-  // c1 g1 + ... of T(y) they find is offered as y = a + b F(z), F the
-  // inverse of T, scored on y. The target's own search then has half of
-  // the generations (max_iter) and half of the time, and the others share
-  // what it leaves; 0 keeps the target's search alone.
-  int transforms = 4;
+  // of a function of the target follow (k_transforms_range): y / m(x), m
+  // the whole powers of the data's product-of-powers fit, then 1/y, y²,
+  // 1/y² and ln|y|, in that order, each where the data suit it and the
+  // function sets can write its inverse (target_transform.h). Each model
+  // z = c0 + c1 g1 + ... of T(y) they find is offered as y = a + b F(z),
+  // F the inverse of T, scored on y. The target's own search then has
+  // half of the generations (max_iter) and half of the time, and the
+  // others share what it leaves; 0 keeps the target's search alone.
+  int transforms = 5;
   // Whether an island reuses the score of a model it met before; the
   // results are the same bit for bit either way, and tests compare them.
   bool reuse_scores = true;

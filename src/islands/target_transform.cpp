@@ -1,10 +1,13 @@
 #include "islands/internal/target_transform.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "expr/constant_symbol.h"
+#include "expr/limits.h"
 #include "islands/internal/gene_columns.h"
+#include "islands/internal/power_law.h"
 #include "kernels/linear_combination.h"
 
 namespace gepfit {
@@ -55,8 +58,30 @@ constant_gene gene_of(const etnode* root) {
   return gene;
 }
 
-et_ptr outer_of(target_transform t, et_ptr z) {
-  switch (t) {
+et_ptr input(int k) { 
+  et_ptr n = std::make_unique<etnode>();
+  n->symbol = make_terminals(k + 1)[k];
+  return n;
+}
+
+// m(x): the inputs of positive powers multiplied, over those of negative.
+et_ptr monomial(const std::vector<int>& powers) {
+  et_ptr up, down;
+  for (std::size_t k = 0; k < powers.size(); ++k) {
+    et_ptr& side = powers[k] > 0 ? up : down;
+    for (int r = 0; r < std::abs(powers[k]); ++r) {
+      et_ptr x = input(static_cast<int>(k));
+      side = side ? two('*', std::move(side), std::move(x)) : std::move(x);
+    }
+  }
+  if (!down) return up;
+  return two('/', up ? std::move(up) : number(1.0), std::move(down));
+}
+
+et_ptr outer_of(const target_function& t, et_ptr z) {
+  switch (t.kind) {
+    case target_transform::per_power:
+      return two('*', monomial(t.powers), std::move(z));
     case target_transform::inverse:
       return two('/', number(1.0), std::move(z));
     case target_transform::square:
@@ -78,6 +103,8 @@ bool writes(target_transform t, const symbol_classes& c) {
   };
   if (!binary('+') || !binary('*')) return false;
   switch (t) {
+    case target_transform::per_power:
+      return true;  // and / for negative powers
     case target_transform::inverse:
       return binary('/');
     case target_transform::square:
@@ -99,28 +126,76 @@ bool one_sign(const double* y, int n) {
   return true;
 }
 
+// The whole powers of the data's product-of-powers fit, where it gives
+// some and their product is nonzero and finite on every row; else empty.
+std::vector<int> whole_powers(const data_columns& data,
+                              const symbol_classes& classes) {
+  const power_law law = fit_power_law(data);
+  if (!law.found) return {};
+  std::vector<int> powers(law.snapped.size(), 0);
+  bool any = false, negative = false;
+  for (std::size_t k = 0; k < powers.size(); ++k) {
+    const simple_exponent e = law.snapped[k];
+    if (e.den != 1 || e.num == 0 || std::abs(e.num) > 3) continue;
+    powers[k] = e.num;
+    any = true;
+    negative = negative || e.num < 0;
+  }
+  if (!any || (negative && !(classes.in_any_set('/') &&
+                             classes.root_arity('/') == 2))) {
+    return {};
+  }
+  for (int i = 0; i < data.nrows; ++i) {
+    const double m = monomial_value(powers, data, i);
+    if (m == 0.0 || !std::isfinite(m)) return {};
+  }
+  return powers;
+}
+
 }  // namespace
 
-std::vector<target_transform> usable_transforms(const data_columns& data,
-                                                const search_options& s,
-                                                int count) {
-  std::vector<target_transform> usable;
-  if (!one_sign(data.target, data.nrows)) return usable;
+double monomial_value(const std::vector<int>& powers,
+                      const data_columns& data,
+                      int row) {
+  double up = 1.0, down = 1.0;
+  for (std::size_t k = 0; k < powers.size(); ++k) {
+    const double x = data.columns[k][row];
+    for (int r = 0; r < std::abs(powers[k]); ++r) {
+      (powers[k] > 0 ? up : down) *= x;
+    }
+  }
+  return up / down;
+}
+
+std::vector<target_function> usable_transforms(const data_columns& data,
+                                               const search_options& s,
+                                               int count) {
+  std::vector<target_function> usable;
   const symbol_classes classes = model_classes(
       data.nvars, s.functions1.c_str(), s.functions2.c_str());
-  for (const target_transform t : k_target_transforms) {
+  if (count > 0 && writes(target_transform::per_power, classes)) {
+    target_function f(target_transform::per_power);
+    f.powers = whole_powers(data, classes);
+    if (!f.powers.empty()) usable.push_back(f);
+  }
+  if (!one_sign(data.target, data.nrows)) return usable;
+  for (const target_transform t : k_sign_transforms) {
     if (static_cast<int>(usable.size()) == count) break;
-    if (writes(t, classes)) usable.push_back(t);
+    if (writes(t, classes)) usable.push_back(target_function(t));
   }
   return usable;
 }
 
-std::vector<double> transformed_target(target_transform t,
-                                       const double* y,
-                                       int n) {
+std::vector<double> transformed_target(const target_function& t,
+                                       const data_columns& data) {
+  const double* y = data.target;
+  const int n = data.nrows;
   std::vector<double> z(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    switch (t) {
+    switch (t.kind) {
+      case target_transform::per_power:
+        z[i] = y[i] / monomial_value(t.powers, data, i);
+        break;
       case target_transform::inverse:
         z[i] = 1.0 / y[i];
         break;
@@ -138,7 +213,7 @@ std::vector<double> transformed_target(target_transform t,
   return z;
 }
 
-bool outer_model(target_transform t,
+bool outer_model(const target_function& t,
                  const linear_model& inner,
                  const search_options& s,
                  int nvars,
@@ -165,6 +240,10 @@ linear_model scaled_inner(target_transform t,
                           const linear_model& inner,
                           double b) {
   linear_model scaled = inner;
+  if (t == target_transform::per_power) {
+    for (double& c : scaled.coefficients) c *= b;
+    return scaled;
+  }
   if (t == target_transform::logarithm) {
     scaled.coefficients[0] += std::log(std::fabs(b));
     return scaled;
@@ -180,6 +259,7 @@ linear_model scaled_inner(target_transform t,
     case target_transform::inverse_square:
       factor = 1.0 / (b * b);
       break;
+    case target_transform::per_power:
     case target_transform::logarithm:
       break;
   }
@@ -209,7 +289,7 @@ bool score_outer(scored_model& m,
   return true;
 }
 
-bool lift(target_transform t,
+bool lift(const target_function& t,
           const scored_model& inner,
           const search_options& s,
           const data_columns& data,
@@ -223,7 +303,7 @@ bool lift(target_transform t,
   }
   scored_model folded = lifted;
   const linear_model scaled =
-      scaled_inner(t, inner.model, lifted.model.coefficients[1]);
+      scaled_inner(t.kind, inner.model, lifted.model.coefficients[1]);
   // The same function of the inputs: only rounding tells them apart, and
   // it may move an error near 1e-16, that of a law whose numbers are
   // not quite the law's, by as much again.

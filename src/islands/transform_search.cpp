@@ -60,7 +60,7 @@ int seed_for(int seed, int j) {
 search_result search_with_transforms(const search_options& s,
                                      const data_columns& data,
                                      search_reporter& report) {
-  const std::vector<target_transform> transforms =
+  const std::vector<target_function> transforms =
       usable_transforms(data, s, s.transforms);
   const auto start = std::chrono::steady_clock::now();
   search_options first = s;
@@ -103,7 +103,7 @@ search_result search_with_transforms(const search_options& s,
       sub.max_iter = std::max(1L, left / (count - j));
     }
     const std::vector<double> z =
-        transformed_target(transforms[j], data.target, data.nrows);
+        transformed_target(transforms[j], data);
     data_columns of_z = data;
     of_z.target = z.data();
     tick_reporter ticks(report, generations);

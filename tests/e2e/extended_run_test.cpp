@@ -89,7 +89,7 @@ TEST(ExtendedRunTest, FindsTheLawTheSameWithAnyThreadCount) {
   EXPECT_EQ(shown.status, 0);
   EXPECT_NE(shown.out.find("Search options: --search=extended --genes=6 "
                            "--islands=4 --constants=10 --tune=20 "
-                           "--transforms=4\n"),
+                           "--transforms=5\n"),
             std::string::npos)
       << shown.out;
   const run_result scored = run_gepkey(

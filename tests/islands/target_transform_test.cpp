@@ -23,9 +23,12 @@ namespace {
 using testing::bits;
 using testing::table;
 
-// F, the inverse of the transform, as the model is meant to compute it.
-double outer_value(target_transform t, double z) {
+// F, the inverse of the transform, as the model is meant to compute it
+// (m(x) = a b / c² for the product of powers).
+double outer_value(target_transform t, double z, const double* row) {
   switch (t) {
+    case target_transform::per_power:
+      return (row[0] * row[1]) / (row[2] * row[2]) * z;
     case target_transform::inverse:
       return 1.0 / z;
     case target_transform::square:
@@ -36,6 +39,16 @@ double outer_value(target_transform t, double z) {
       return std::exp(z);
   }
   return 0.0;
+}
+
+// Every transform, the product of powers a b / c².
+std::vector<target_function> all_functions() {
+  std::vector<target_function> all;
+  target_function per_power(target_transform::per_power);
+  per_power.powers = {1, 1, -2};
+  all.push_back(per_power);
+  for (const target_transform t : k_sign_transforms) all.emplace_back(t);
+  return all;
 }
 
 // On random models and rows, the model of y computes F of the inner model
@@ -57,7 +70,7 @@ TEST(TargetTransformTest, OuterModelIsTheInverseOfTheInnerModel) {
     const linear_model inner = testing::random_model(a, rng);
     const std::vector<et_ptr> inner_trees = build_model_trees(inner, classes);
     ASSERT_EQ(inner_trees.size(), inner.genes.size());
-    for (const target_transform tr : k_target_transforms) {
+    for (const target_function& tr : all_functions()) {
       linear_model outer;
       ASSERT_TRUE(outer_model(tr, inner, s, 3, outer));
       ASSERT_EQ(outer.genes.size(), 1u);
@@ -73,7 +86,7 @@ TEST(TargetTransformTest, OuterModelIsTheInverseOfTheInnerModel) {
         if (std::isnan(z) || z == 0.0) continue;
         const double y = eval_etnode(trees[0].get(), t.terminals.c_str(),
                                      row.data());
-        const double expected = outer_value(tr, z);
+        const double expected = outer_value(tr.kind, z, row.data());
         if (std::isnan(expected)) continue;
         ++compared;
         ASSERT_EQ(bits(y), bits(expected)) << outer.genes[0].symbols;
@@ -85,7 +98,17 @@ TEST(TargetTransformTest, OuterModelIsTheInverseOfTheInnerModel) {
   EXPECT_GT(compared, 10000);
 }
 
-TEST(TargetTransformTest, TransformsNeedOneSignAndTheirSymbols) {
+// The functions of the target's sign among `f`.
+std::vector<target_transform> kinds(const std::vector<target_function>& f) {
+  std::vector<target_transform> k;
+  for (const target_function& t : f) {
+    if (t.kind != target_transform::per_power) k.push_back(t.kind);
+  }
+  return k;
+}
+
+TEST(TargetTransformTest, TransformsNeedTheirDataAndSymbols) {
+  using tt = target_transform;
   const table positive = testing::make_table(
       2, 30, [](const double* r) { return 1.0 + r[0] * r[0]; });
   const table negative = testing::make_table(
@@ -94,30 +117,57 @@ TEST(TargetTransformTest, TransformsNeedOneSignAndTheirSymbols) {
     return r[0];
   });
   search_options s;
-  EXPECT_EQ(usable_transforms(positive.view(), s, 4).size(), 4u);
-  EXPECT_EQ(usable_transforms(negative.view(), s, 4).size(), 4u);
-  EXPECT_TRUE(usable_transforms(both.view(), s, 4).empty());
-  EXPECT_EQ(usable_transforms(positive.view(), s, 2),
-            (std::vector<target_transform>{target_transform::inverse,
-                                           target_transform::square}));
+  const std::vector<tt> signs{tt::inverse, tt::square, tt::inverse_square,
+                              tt::logarithm};
+  EXPECT_EQ(kinds(usable_transforms(positive.view(), s, 5)), signs);
+  EXPECT_EQ(kinds(usable_transforms(negative.view(), s, 5)), signs);
+  EXPECT_TRUE(kinds(usable_transforms(both.view(), s, 5)).empty());
+  EXPECT_EQ(usable_transforms(positive.view(), s, 2).size(), 2u);
   s.functions1 = "SE";  // no square root
-  EXPECT_EQ(usable_transforms(positive.view(), s, 4),
-            (std::vector<target_transform>{target_transform::inverse,
-                                           target_transform::logarithm}));
+  EXPECT_EQ(kinds(usable_transforms(positive.view(), s, 5)),
+            (std::vector<tt>{tt::inverse, tt::logarithm}));
   s.functions2 = "+*-";  // nor division
-  EXPECT_EQ(usable_transforms(positive.view(), s, 4),
-            std::vector<target_transform>{target_transform::logarithm});
+  EXPECT_EQ(kinds(usable_transforms(positive.view(), s, 5)),
+            std::vector<tt>{tt::logarithm});
   s.functions2 = "-*/";  // the sum cannot be written
-  EXPECT_TRUE(usable_transforms(positive.view(), s, 4).empty());
+  EXPECT_TRUE(usable_transforms(positive.view(), s, 5).empty());
+  EXPECT_TRUE(usable_transforms(positive.view(), search_options{}, 0).empty());
+
+  // y = a b² / c (1 + a/10c), of either sign: divided by a b² / c, it is
+  // a sum. Not with an input that is 0 on a row.
+  table product = testing::make_table(3, 60, [](const double*) { return 0.0; });
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> draw(0.5, 3.0);
+  for (int i = 0; i < product.nrows(); ++i) {
+    const double a = draw(rng), b = draw(rng) * (i % 2 ? 1 : -1),
+                 c = draw(rng);
+    product.columns[0][i] = a;
+    product.columns[1][i] = b;
+    product.columns[2][i] = c;
+    product.target[i] = a * b * b / c * (1.0 + 0.1 * a / c);
+  }
+  s = search_options{};
+  std::vector<target_function> found = usable_transforms(product.view(), s, 5);
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(found[0].kind, tt::per_power);
+  EXPECT_EQ(found[0].powers, (std::vector<int>{1, 2, -1}));
+  const std::vector<double> z = transformed_target(found[0], product.view());
+  for (int i = 0; i < product.nrows(); ++i) {
+    const double a = product.columns[0][i], c = product.columns[2][i];
+    EXPECT_NEAR(z[i], 1.0 + 0.1 * a / c, 1e-12);
+  }
+  for (double& b : product.columns[1]) b = b == product.columns[1][0] ? 0 : b;
+  found = usable_transforms(product.view(), s, 5);
+  EXPECT_TRUE(found.empty() || found[0].kind != tt::per_power);
 
   // F undoes T.
-  for (const target_transform tr : k_target_transforms) {
+  for (const target_transform tr : k_sign_transforms) {
     for (const table* t : {&positive, &negative}) {
       const std::vector<double> z =
-          transformed_target(tr, t->target.data(), t->nrows());
+          transformed_target(target_function(tr), t->view());
       for (int i = 0; i < t->nrows(); ++i) {
-        EXPECT_NEAR(std::fabs(outer_value(tr, z[i])), std::fabs(t->target[i]),
-                    1e-14 * std::fabs(t->target[i]));
+        EXPECT_NEAR(std::fabs(outer_value(tr, z[i], nullptr)),
+                    std::fabs(t->target[i]), 1e-14 * std::fabs(t->target[i]));
       }
     }
   }

@@ -15,44 +15,63 @@ namespace gepfit {
 // of T(y) as the usual sum of genes, z ≈ c0 + c1 g1 + ..., gives the model
 // y ≈ a + b F(z) of the target, F the inverse of T.
 enum class target_transform {
+  // z = y / m(x),  F(z) = m(x) z: m a product of whole powers of inputs
+  // (target_function::powers), as laws are a product of powers times a
+  // function of ratios of their inputs: n0 (1 + p E cos(t) / kT).
+  per_power,
   inverse,         // z = 1/y,    F(z) = 1/z
   square,          // z = y²,     F(z) = sqrt|z|
   inverse_square,  // z = 1/y²,   F(z) = 1/sqrt|z|
   logarithm,       // z = ln|y|,  F(z) = exp(z)
 };
 
-// The transforms in the order a search tries them.
-inline constexpr target_transform k_target_transforms[] = {
+// A transform with what it needs of the data.
+struct target_function {
+  target_function(target_transform k = target_transform::inverse) : kind(k) {}
+  target_transform kind;
+  std::vector<int> powers;  // per_power: input k's whole exponent in m(x)
+};
+
+// The functions of the target's sign, in the order a search tries them
+// (after per_power).
+inline constexpr target_transform k_sign_transforms[] = {
     target_transform::inverse, target_transform::square,
     target_transform::inverse_square, target_transform::logarithm};
 
-// The first `count` transforms that suit the data and the search: the
-// target keeps one sign on every row (each F gives one sign, which b
-// restores), and the function sets hold the symbols that write F(z) and
-// the sum: + and * among the two-operand functions, Q (square root) or E
-// (exponential) among the one-operand ones, / among the two-operand ones
-// for the inverses.
-std::vector<target_transform> usable_transforms(const data_columns& data,
-                                                const search_options& s,
-                                                int count);
+// The first `count` transforms that suit the data and the search. The
+// product of powers: the whole exponents (-3 to 3) of the data's
+// product-of-powers fit where it gives some, m(x) nonzero on every row.
+// The others: the target keeps one sign on every row (each F gives one
+// sign, which b restores). And the function sets hold the symbols that
+// write F(z) and the sum: + and * among the two-operand functions, Q
+// (square root) or E (exponential) among the one-operand ones, / among
+// the two-operand ones for the inverses and negative powers.
+std::vector<target_function> usable_transforms(const data_columns& data,
+                                               const search_options& s,
+                                               int count);
 
-// T(y) of each of the n values of y.
-std::vector<double> transformed_target(target_transform t,
-                                       const double* y,
-                                       int n);
+// m(x) on row `row` of the data: the product of the inputs of positive
+// powers over that of the others.
+double monomial_value(const std::vector<int>& powers,
+                      const data_columns& data,
+                      int row);
+
+// T(y) of every row of the data.
+std::vector<double> transformed_target(const target_function& t,
+                                       const data_columns& data);
 
 // `inner`, a model of T(y), as a model of y: one gene writing F(c0 + c1 g1
 // + ... ) with the inner numbers as its constants, and coefficients 0 and
 // 1 until fitted. False when a gene of `inner` does not decode.
-bool outer_model(target_transform t,
+bool outer_model(const target_function& t,
                  const linear_model& inner,
                  const search_options& s,
                  int nvars,
                  linear_model& outer);
 
 // The inner model whose F carries b: b F(z) = ±F(z') with z' its numbers
-// scaled (1/b for the inverse, b² for the square root, 1/b² for the
-// inverse square root) or, for the exponential, ln|b| added to c0, so
+// scaled (b for the product of powers, 1/b for the inverse, b² for the
+// square root, 1/b² for the inverse square root) or, for the exponential, ln|b| added to c0, so
 // that they read in the law's own units.
 linear_model scaled_inner(target_transform t,
                           const linear_model& inner,
@@ -70,7 +89,7 @@ bool score_outer(scored_model& m,
 // every row of `data` (outer_model, score_outer), with b folded into the
 // inner numbers (scaled_inner) so that they read as the law's, and fitted
 // again. False when it cannot be written or scored.
-bool lift(target_transform t,
+bool lift(const target_function& t,
           const scored_model& inner,
           const search_options& s,
           const data_columns& data,
