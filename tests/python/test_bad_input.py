@@ -43,7 +43,7 @@ def test_bad_data(X, y, error, words):
         (dict(search="quantum"), "search must be"),
         (dict(search="classic", genes=3), "need --search=extended"),
         (dict(genes=99), "genes"),
-        (dict(transforms=5), "transforms"),
+        (dict(transforms=6), "transforms"),
         (dict(population=2.5), "integer"),
         (dict(functions1=""), "nonempty"),
         (dict(time=-1.0), "--time"),
