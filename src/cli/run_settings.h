@@ -46,7 +46,7 @@ struct run_settings {
   int constants = k_constants_option.fallback();  // --constants, per gene
   int tune = k_tune_option.fallback();  // --tune, Levenberg-Marquardt steps
   int transforms = k_transforms_option.fallback();  // --transforms
-  double time_limit = 0;                // --time, in seconds; 0 for none
+  double time_limit = 0;  // --time, in seconds; 0 for none
   // The letters of the short options the command line gave, so that a
   // search can put its own defaults in place of the others.
   std::string given;

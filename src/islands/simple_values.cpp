@@ -29,7 +29,8 @@ std::vector<double> simple_values_near(double v, double reach) {
   }
   // pi squared, of a wave's (k = pi n / d) or a radiation law's.
   const double pi2 = pi * pi;
-  for (const int q : k_pi_denominators) offer(std::round(v * q / pi2) * pi2 / q);
+  for (const int q : k_pi_denominators)
+    offer(std::round(v * q / pi2) * pi2 / q);
   for (const int q : k_pi_denominators) {
     offer(std::round(v * q * pi2) / (q * pi2));
   }

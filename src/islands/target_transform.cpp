@@ -58,7 +58,7 @@ constant_gene gene_of(const etnode* root) {
   return gene;
 }
 
-et_ptr input(int k) { 
+et_ptr input(int k) {
   et_ptr n = std::make_unique<etnode>();
   n->symbol = make_terminals(k + 1)[k];
   return n;
@@ -141,8 +141,8 @@ std::vector<int> whole_powers(const data_columns& data,
     any = true;
     negative = negative || e.num < 0;
   }
-  if (!any || (negative && !(classes.in_any_set('/') &&
-                             classes.root_arity('/') == 2))) {
+  if (!any || (negative &&
+               !(classes.in_any_set('/') && classes.root_arity('/') == 2))) {
     return {};
   }
   for (int i = 0; i < data.nrows; ++i) {
@@ -171,8 +171,8 @@ std::vector<target_function> usable_transforms(const data_columns& data,
                                                const search_options& s,
                                                int count) {
   std::vector<target_function> usable;
-  const symbol_classes classes = model_classes(
-      data.nvars, s.functions1.c_str(), s.functions2.c_str());
+  const symbol_classes classes =
+      model_classes(data.nvars, s.functions1.c_str(), s.functions2.c_str());
   if (count > 0 && writes(target_transform::per_power, classes)) {
     target_function f(target_transform::per_power);
     f.powers = whole_powers(data, classes);

@@ -102,8 +102,7 @@ search_result search_with_transforms(const search_options& s,
       if (left <= 0) break;
       sub.max_iter = std::max(1L, left / (count - j));
     }
-    const std::vector<double> z =
-        transformed_target(transforms[j], data);
+    const std::vector<double> z = transformed_target(transforms[j], data);
     data_columns of_z = data;
     of_z.target = z.data();
     tick_reporter ticks(report, generations);
@@ -112,7 +111,8 @@ search_result search_with_transforms(const search_options& s,
     if (lift(transforms[j], found.best, s, data, m)) {
       m.generation += generations;
       const double key = model_key(m, s.parsimony);
-      const bool holds = meets(m, s.r2_target) || !meets(result.best, s.r2_target);
+      const bool holds =
+          meets(m, s.r2_target) || !meets(result.best, s.r2_target);
       if (key < best_key && holds && shows_better(m, result.best)) {
         best_key = key;
         result.best = m;

@@ -55,14 +55,13 @@ std::vector<target_function> all_functions() {
 // bit for bit, as the tree walk (gepkey predict, the exports) and the flat
 // evaluator (the search's scores) both read it.
 TEST(TargetTransformTest, OuterModelIsTheInverseOfTheInnerModel) {
-  const testing::test_alphabet a{"default functions", "abc?",
-                                 k_default_functions1, k_default_functions2,
-                                 "", 5};
+  const testing::test_alphabet a{
+      "default functions",  "abc?", k_default_functions1,
+      k_default_functions2, "",     5};
   search_options s;
   std::mt19937_64 rng(77);
-  const table t = testing::make_table(3, 40, [](const double* r) {
-    return r[0] + 2.0 * r[1];
-  });
+  const table t = testing::make_table(
+      3, 40, [](const double* r) { return r[0] + 2.0 * r[1]; });
   const symbol_classes classes =
       model_classes(3, s.functions1.c_str(), s.functions2.c_str());
   long compared = 0;
@@ -84,8 +83,8 @@ TEST(TargetTransformTest, OuterModelIsTheInverseOfTheInnerModel) {
         const double z = eval_linear_model(inner, inner_trees,
                                            t.terminals.c_str(), row.data());
         if (std::isnan(z) || z == 0.0) continue;
-        const double y = eval_etnode(trees[0].get(), t.terminals.c_str(),
-                                     row.data());
+        const double y =
+            eval_etnode(trees[0].get(), t.terminals.c_str(), row.data());
         const double expected = outer_value(tr.kind, z, row.data());
         if (std::isnan(expected)) continue;
         ++compared;
@@ -113,9 +112,8 @@ TEST(TargetTransformTest, TransformsNeedTheirDataAndSymbols) {
       2, 30, [](const double* r) { return 1.0 + r[0] * r[0]; });
   const table negative = testing::make_table(
       2, 30, [](const double* r) { return -1.0 - r[0] * r[0]; });
-  const table both = testing::make_table(2, 30, [](const double* r) {
-    return r[0];
-  });
+  const table both =
+      testing::make_table(2, 30, [](const double* r) { return r[0]; });
   search_options s;
   const std::vector<tt> signs{tt::inverse, tt::square, tt::inverse_square,
                               tt::logarithm};
@@ -139,8 +137,7 @@ TEST(TargetTransformTest, TransformsNeedTheirDataAndSymbols) {
   std::mt19937_64 rng(5);
   std::uniform_real_distribution<double> draw(0.5, 3.0);
   for (int i = 0; i < product.nrows(); ++i) {
-    const double a = draw(rng), b = draw(rng) * (i % 2 ? 1 : -1),
-                 c = draw(rng);
+    const double a = draw(rng), b = draw(rng) * (i % 2 ? 1 : -1), c = draw(rng);
     product.columns[0][i] = a;
     product.columns[1][i] = b;
     product.columns[2][i] = c;

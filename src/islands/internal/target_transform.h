@@ -71,8 +71,8 @@ bool outer_model(const target_function& t,
 
 // The inner model whose F carries b: b F(z) = ±F(z') with z' its numbers
 // scaled (b for the product of powers, 1/b for the inverse, b² for the
-// square root, 1/b² for the inverse square root) or, for the exponential, ln|b| added to c0, so
-// that they read in the law's own units.
+// square root, 1/b² for the inverse square root) or, for the exponential, ln|b|
+// added to c0, so that they read in the law's own units.
 linear_model scaled_inner(target_transform t,
                           const linear_model& inner,
                           double b);
