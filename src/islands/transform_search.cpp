@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,15 @@ void keep_by_size(std::vector<scored_model>& by_size, scored_model m) {
   if (kept.model.coefficients.empty() || m.error < kept.error) {
     kept = std::move(m);
   }
+}
+
+// Whether a transformed target can be searched: finite, and not the same
+// on every row (y a constant times m(x), or out of range once squared).
+bool fit_for_search(const std::vector<double>& z) {
+  for (const double v : z) {
+    if (!std::isfinite(v)) return false;
+  }
+  return std::any_of(z.begin(), z.end(), [&](double v) { return v != z[0]; });
 }
 
 // A seed for the search of transform j, apart from the target's own.
@@ -103,6 +113,7 @@ search_result search_with_transforms(const search_options& s,
       sub.max_iter = std::max(1L, left / (count - j));
     }
     const std::vector<double> z = transformed_target(transforms[j], data);
+    if (!fit_for_search(z)) continue;
     data_columns of_z = data;
     of_z.target = z.data();
     tick_reporter ticks(report, generations);
