@@ -24,16 +24,12 @@
 namespace gepfit::bench {
 namespace {
 
+// The default search's layout with these function sets.
 multigene_layout layout_of(const function_sets& sets, int nvars) {
-  const search_options defaults;
-  multigene_layout l;
-  l.genes = defaults.genes;
-  l.head = defaults.head;
-  l.constants = defaults.constants;
-  l.nvars = nvars;
-  l.functions1 = sets.functions1;
-  l.functions2 = sets.functions2;
-  return l;
+  search_options s;
+  s.functions1 = sets.functions1;
+  s.functions2 = sets.functions2;
+  return layout_for(s, nvars);
 }
 
 // Counts only the function nodes that are computed, each on every row: a

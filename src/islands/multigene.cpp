@@ -5,11 +5,23 @@
 
 #include "expr/limits.h"
 #include "islands/internal/multigene_operators.h"
+#include "islands/search.h"
 
 namespace gepfit {
 
 std::string multigene_layout::terminals() const {
   return make_terminals(nvars) + k_constant_symbol;
+}
+
+multigene_layout layout_for(const search_options& s, int nvars) {
+  multigene_layout layout;
+  layout.genes = s.genes;
+  layout.head = s.head;
+  layout.constants = s.constants;
+  layout.nvars = nvars;
+  layout.functions1 = s.functions1;
+  layout.functions2 = s.functions2;
+  return layout;
 }
 
 void genome_pool::copy_from(const genome_pool& source, int from, int to) {

@@ -12,20 +12,6 @@
 #include "kernels/thread_team.h"
 
 namespace gepfit {
-namespace {
-
-multigene_layout layout_for(const search_options& s, int nvars) {
-  multigene_layout layout;
-  layout.genes = s.genes;
-  layout.head = s.head;
-  layout.constants = s.constants;
-  layout.nvars = nvars;
-  layout.functions1 = s.functions1;
-  layout.functions2 = s.functions2;
-  return layout;
-}
-
-}  // namespace
 
 search_run::search_run(const search_options& s,
                        const data_columns& data,

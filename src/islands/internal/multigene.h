@@ -34,6 +34,12 @@ struct multigene_layout {
   std::string terminals() const;
 };
 
+struct search_options;
+
+// The layout of the chromosomes a search of these options evolves over
+// `nvars` inputs.
+multigene_layout layout_for(const search_options& s, int nvars);
+
 // The chromosomes of one island, kept in two flat buffers: the bytes of
 // each (symbols and constant domains) and its numbers.
 struct genome_pool {

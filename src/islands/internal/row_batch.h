@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "islands/internal/row_copy.h"
 #include "kernels/columns.h"
 #include "kernels/linear_combination.h"
 
@@ -40,8 +41,8 @@ class row_batch {
   // so that an island can tell that its scores are of other rows.
   long version() const { return version_; }
 
-  const data_columns& data() const { return view_; }
-  const combination_target& target() const { return target_; }
+  const data_columns& data() const { return active_ ? copy_.data() : source_; }
+  const combination_target& target() const { return copy_.target(); }
   // The data's rows it holds, ascending.
   const std::vector<int>& rows() const { return rows_; }
 
@@ -56,11 +57,7 @@ class row_batch {
   long version_ = 0;
   std::vector<int> rows_;
   std::vector<int> order_;  // the shuffle's working list
-  std::vector<std::vector<double>> columns_;
-  std::vector<const double*> pointers_;
-  std::vector<double> y_;
-  data_columns view_;
-  combination_target target_;
+  row_copy copy_;
 };
 
 }  // namespace gepfit

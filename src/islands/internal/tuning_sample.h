@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "islands/internal/island_random.h"
+#include "islands/internal/row_copy.h"
 #include "kernels/columns.h"
 #include "kernels/linear_combination.h"
 
@@ -26,8 +27,8 @@ class tuning_sample {
   tuning_sample(const tuning_sample&) = delete;
   tuning_sample& operator=(const tuning_sample&) = delete;
 
-  const data_columns& data() const { return view_; }
-  const combination_target& target() const { return target_; }
+  const data_columns& data() const { return copy_.data(); }
+  const combination_target& target() const { return copy_.target(); }
   // The rows of the data it holds, ascending.
   const std::vector<int>& rows() const { return rows_; }
 
@@ -36,11 +37,7 @@ class tuning_sample {
 
  private:
   std::vector<int> rows_;
-  std::vector<std::vector<double>> columns_;
-  std::vector<const double*> pointers_;
-  std::vector<double> y_;
-  data_columns view_;
-  combination_target target_;
+  row_copy copy_;
 };
 
 }  // namespace gepfit
