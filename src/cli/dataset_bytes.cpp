@@ -99,13 +99,41 @@ std::optional<dataset> dataset_from_bytes(const std::string& bytes) {
   return data;
 }
 
-std::uint64_t fnv1a64(const std::string& bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ull;
+void fnv1a64_hasher::add(const void* bytes, std::size_t n) {
+  const auto* byte = static_cast<const unsigned char*>(bytes);
+  for (std::size_t k = 0; k < n; ++k) {
+    hash_ ^= byte[k];
+    hash_ *= 0x100000001b3ull;
   }
-  return hash;
+}
+
+std::uint64_t fnv1a64(const std::string& bytes) {
+  fnv1a64_hasher hasher;
+  hasher.add(bytes.data(), bytes.size());
+  return hasher.hash();
+}
+
+std::uint64_t dataset_hash(const dataset& data) {
+  // The bytes dataset_bytes would make, hashed as they go by.
+  fnv1a64_hasher h;
+  const auto count = [&](std::uint64_t n) { h.add(&n, sizeof n); };
+  const auto doubles = [&](const std::vector<double>& values) {
+    count(values.size());
+    if (!values.empty()) h.add(values.data(), values.size() * sizeof(double));
+  };
+  count(static_cast<std::uint64_t>(data.nrows));
+  count(static_cast<std::uint64_t>(data.nvars));
+  count(static_cast<std::uint64_t>(data.ncols));
+  count(data.has_header ? 1 : 0);
+  doubles(data.target);
+  count(data.columns.size());
+  for (const std::vector<double>& column : data.columns) doubles(column);
+  count(data.names.size());
+  for (const std::string& name : data.names) {
+    count(name.size());
+    h.add(name.data(), name.size());
+  }
+  return h.hash();
 }
 
 }  // namespace gepfit

@@ -12,7 +12,10 @@ checkpoint_keeper::checkpoint_keeper(const run_settings& settings,
     : settings_(settings),
       context_(context),
       out_(out),
-      data_hash_(fnv1a64(dataset_bytes(data))) {}
+      // Only a run that reads or writes a checkpoint needs it.
+      data_hash_(settings.checkpoint.empty() && settings.resume.empty()
+                     ? 0
+                     : dataset_hash(data)) {}
 
 bool checkpoint_keeper::load(std::string& state) const {
   state.clear();

@@ -161,6 +161,45 @@ void print_limits(const search_options& s, std::FILE* out) {
   std::fprintf(out, "R-square target = %.5f, seed = %d\n", s.r2_target, s.seed);
 }
 
+// Where a resumed run goes on from, in a line; false, said, for a state
+// the search would refuse.
+bool print_resume_point(const search_options& s,
+                        const std::string& file,
+                        std::FILE* out) {
+  resume_point point;
+  try {
+    point = resume_point_of(s.resume, s);
+  } catch (const std::invalid_argument& refused) {
+    std::fprintf(out, "Cannot resume from %s: %s.\n", file.c_str(),
+                 refused.what());
+    return false;
+  }
+  if (point.search.empty()) {
+    std::fprintf(out,
+                 "Resuming from %s after generation %ld, at the final "
+                 "choice.\n",
+                 file.c_str(), point.generation);
+  } else {
+    std::fprintf(out,
+                 "Resuming from %s at generation %ld, in the search of "
+                 "%s.\n",
+                 file.c_str(), point.generation, point.search.c_str());
+  }
+  return true;
+}
+
+// The signal that stopped any process of the run, the lowest rank's, so
+// that every process ends with the same status; 0 for none.
+int shared_signal(const run_context& context) {
+  const int mine = interrupt_signal();
+  if (!context.shared()) return mine;
+  for (const std::string& said :
+       context.exchange->all_gather(std::to_string(mine))) {
+    if (said != "0") return std::stoi(said);
+  }
+  return 0;
+}
+
 // Whether any process of the run says yes.
 bool any_process(bool yes, const run_context& context) {
   if (!context.shared()) return yes;
@@ -203,6 +242,10 @@ int run_extended(const run_settings& settings,
   std::fprintf(out, "1-operand functions: %s, 2-operand functions: %s\n",
                search.functions1.c_str(), search.functions2.c_str());
   print_limits(search, out);
+  if (!search.resume.empty() &&
+      !print_resume_point(search, settings.resume, out)) {
+    return k_exit_failure;
+  }
   std::fflush(out);
 
   const columns_view view(data);
@@ -228,15 +271,20 @@ int run_extended(const run_settings& settings,
   print_outcome(result, search, names, out);
   frame.print_times();
 
+  bool saved = true;
   if (settings.has_outfile && context.leader()) {
     const run_summary summary = extended_summary(settings, data, result);
-    if (!frame.save(settings.outfile, data.nvars, 0, nullptr, summary)) {
-      return k_exit_failure;
-    }
+    saved = frame.save(settings.outfile, data.nvars, 0, nullptr, summary);
   }
+  // Every process, the leader too when its key file failed, takes part
+  // in agreeing on the signal that stopped the run.
+  const int signal = shared_signal(context);
+  if (!saved) return k_exit_failure;
+  if (signal != 0) return 128 + signal;
   // A search that scored no model did not do its job.
-  return frame.exit_status(!result.best.model.coefficients.empty() &&
-                           !checkpoints.failed());
+  return !result.best.model.coefficients.empty() && !checkpoints.failed()
+             ? k_exit_success
+             : k_exit_failure;
 }
 
 }  // namespace gepfit

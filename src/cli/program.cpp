@@ -4,8 +4,9 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "cli/dataset_bytes.h"
+#include "cli/dataset_share.h"
 #include "cli/exit_status.h"
 #include "cli/extended_run.h"
 #include "cli/key_path_check.h"
@@ -73,11 +74,7 @@ std::optional<dataset> load_shared(const run_settings& settings,
     }
   }
   if (!context.shared()) return data;
-  std::string bytes = data ? "1" + dataset_bytes(*data) : "0";
-  context.exchange->broadcast(bytes);
-  if (bytes[0] != '1') return std::nullopt;
-  if (!context.leader()) data = dataset_from_bytes(bytes.substr(1));
-  return data;
+  return share_dataset(std::move(data), *context.exchange);
 }
 
 // One input alone is the model: the key file holds no record, and its

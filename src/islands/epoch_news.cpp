@@ -6,6 +6,13 @@
 #include "islands/internal/byte_codec.h"
 
 namespace gepfit {
+namespace {
+
+// The bits of a process's stop byte.
+constexpr std::uint8_t k_asked = 1;  // its caller asked it to stop
+constexpr std::uint8_t k_late = 2;   // its clock ran out
+
+}  // namespace
 
 epoch_news::epoch_news(const multigene_layout& layout, int islands)
     : stride_(static_cast<std::size_t>(layout.genes) + 1),
@@ -19,9 +26,10 @@ epoch_news::epoch_news(const multigene_layout& layout, int islands)
 std::string epoch_news::write(std::vector<island>& local,
                               int first,
                               const std::vector<long>& ran,
-                              bool stop) {
+                              bool asked,
+                              bool out_of_time) {
   byte_writer out;
-  out.put<std::uint8_t>(stop ? 1 : 0);
+  out.put<std::uint8_t>((asked ? k_asked : 0) | (out_of_time ? k_late : 0));
   out.put<std::int64_t>(static_cast<std::int64_t>(local.size()));
   for (std::size_t i = 0; i < local.size(); ++i) {
     island& isle = local[i];
@@ -47,11 +55,14 @@ void epoch_news::read(const std::vector<std::string>& parts) {
   const multigene_layout& layout = *bests_.layout;
   const int n = bests_.size;
   stop_ = false;
+  asked_ = false;
   int next = 0;
   for (const std::string& part : parts) {
     byte_reader in(part);
-    const bool stop = in.get<std::uint8_t>() != 0;
-    stop_ = stop_ || stop;
+    const std::uint8_t stop = in.get<std::uint8_t>();
+    if ((stop & ~(k_asked | k_late)) != 0) byte_reader::fail();
+    stop_ = stop_ || stop != 0;
+    asked_ = asked_ || (stop & k_asked) != 0;
     const std::int64_t count = in.get<std::int64_t>();
     for (std::int64_t i = 0; i < count; ++i, ++next) {
       if (next >= n || in.get<std::int64_t>() != next) byte_reader::fail();

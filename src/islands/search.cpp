@@ -105,11 +105,10 @@ search_run::pass_end search_run::run_pass(int pass) {
       if (polished()) return pass_end::target;
     }
     // Every process stops when any was asked to, or when any one's clock
-    // ran out; a stop the caller asked for is an interruption.
+    // ran out; a stop that any caller asked for is an interruption on
+    // every process, whatever its own flag and clock say.
     if (news_.stop()) {
-      if (s_.stop.stopped() || s_.time_limit.count() == 0) {
-        return pass_end::interrupted;
-      }
+      if (news_.asked_to_stop()) return pass_end::interrupted;
       return reached() ? pass_end::target : pass_end::time_limit;
     }
     // The limits end a polishing run as one that met the target.

@@ -191,7 +191,9 @@ struct search_result {
 // The bytes the search holds besides the data: each island's two
 // generations with their scores and remembered models, each thread's
 // working memory, several columns of the data's length, and its constant
-// tuning's, on a sample of at most k_tuning_rows rows.
+// tuning's, on a sample of at most k_tuning_rows rows; and with functions
+// of the target, their values and the columns that scoring a model of one
+// on the target reads.
 double search_bytes(const search_options& settings, int nvars, int nrows);
 
 // Runs the extended search of `data`'s target on its inputs. GSL's error
@@ -204,6 +206,19 @@ double search_bytes(const search_options& settings, int nvars, int nrows);
 search_result run_search(const search_options& settings,
                          const data_columns& data,
                          search_reporter& report);
+
+// Where a state that settings.checkpoint gave goes on from: the search
+// it was in (the target's, a function of the target's such as "1/y", or
+// none left but the final choice) and the generation of the whole run.
+struct resume_point {
+  std::string search;  // "the target", "y/m(x)", "1/y", ..., or empty
+  long generation = 0;
+};
+
+// Reads where `state` goes on from; throws std::invalid_argument, as
+// run_search would, for a state of other settings or a damaged one.
+resume_point resume_point_of(const std::string& state,
+                             const search_options& settings);
 
 // Makes the numbers of the result's best model and its front's the simple
 // ones they stand for (1/2 for 0.4999999999, pi for 3.14159265) where the

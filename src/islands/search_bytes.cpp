@@ -9,6 +9,20 @@
 
 namespace gepfit {
 
+namespace {
+
+// A search of a function of the target holds that function's values, and
+// scoring a model of it on y holds a column for each number its one gene
+// reads: the inner genes' constants (a leaf each at most), their
+// coefficients and F's own.
+double lifting_bytes(const search_options& s, int nrows) {
+  if (s.transforms == 0) return 0.0;
+  const double numbers = s.genes * (s.head + 2.0) + 4.0;
+  return 8.0 * nrows * (1.0 + numbers + 4.0);
+}
+
+}  // namespace
+
 double search_bytes(const search_options& s, int nvars, int nrows) {
   multigene_layout layout;
   layout.genes = s.genes;
@@ -32,7 +46,7 @@ double search_bytes(const search_options& s, int nvars, int nrows) {
          // The product-of-powers fit's logarithms, weights and rows, while
          // the search starts (the snapping after it needs less than the
          // search held).
-         8.0 * (nvars + 3.0) * nrows +
+         8.0 * (nvars + 3.0) * nrows + lifting_bytes(s, nrows) +
          threads * (8.0 * columns * nrows + 8.0 * 256 * (2.0 * s.head + 1) +
                     8.0 * (nvars + s.head + 1) +
                     constant_tuner::bytes(layout, sample_rows));

@@ -26,8 +26,8 @@ std::vector<double> search_run::island_bests() const {
 }
 
 void search_run::share_news(const std::vector<long>& ran) {
-  news_.read(exchange_.all_gather(
-      epoch_news::write(islands_, block_.first, ran, stop_requested())));
+  news_.read(exchange_.all_gather(epoch_news::write(
+      islands_, block_.first, ran, s_.stop.stopped(), out_of_time())));
 }
 
 void search_run::gather() {

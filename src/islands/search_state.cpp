@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::uint32_t k_state_version = 1;
 
-// The settings that decide a run's result, every number exactly; not the
-// thread count, nor whether scores are reused.
+}  // namespace
+
 std::string settings_text(const search_options& s) {
   std::string text;
   const auto add = [&](const char* name, double value) {
@@ -46,6 +46,8 @@ std::string settings_text(const search_options& s) {
   }
   return text + " functions=" + s.functions1 + "," + s.functions2;
 }
+
+namespace {
 
 void put_slots(byte_writer& out,
                const genome_pool& pool,
@@ -120,9 +122,22 @@ void read_search_state(std::string_view bytes,
   get_slots(in, state.migrants, state.migrant_scores,
             state.migrant_coefficients);
   for (std::string& isle : state.islands) isle = in.get_text();
-  if (!in.done() || state.pass < 0 || state.pass >= settings.npass) {
+  // npass 0 sets no limit on the passes.
+  if (!in.done() || state.pass < 0 ||
+      (settings.npass > 0 && state.pass >= settings.npass)) {
     byte_reader::fail();
   }
+}
+
+long saved_generation(std::string_view bytes) {
+  byte_reader in(bytes);
+  if (in.get<std::uint32_t>() != k_state_version) byte_reader::fail();
+  in.get_text();
+  in.get<std::int64_t>();  // the pass
+  in.get<std::int64_t>();  // its start
+  const std::int64_t generation = in.get<std::int64_t>();
+  if (generation < 0) byte_reader::fail();
+  return static_cast<long>(generation);
 }
 
 }  // namespace gepfit

@@ -231,6 +231,12 @@ bool outer_model(const target_function& t,
   }
   const et_ptr root = outer_of(t, std::move(sum));
   outer.genes = {gene_of(root.get())};
+  // Large heads and many genes can make a gene longer than a key file
+  // holds; such a model could not be saved.
+  if (outer.genes[0].symbols.size() >
+      static_cast<std::size_t>(k_max_gene_length)) {
+    return false;
+  }
   outer.coefficients = {0.0, 1.0};
   outer.rsquare = 0.0;
   return true;

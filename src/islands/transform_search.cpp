@@ -3,16 +3,25 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
+#include "islands/internal/byte_codec.h"
 #include "islands/internal/final_choice.h"
 #include "islands/internal/pareto_front.h"
 #include "islands/internal/search_run.h"
+#include "islands/internal/search_state.h"
+#include "islands/internal/staged_state.h"
 #include "islands/internal/target_transform.h"
 
 namespace gepfit {
 namespace {
+
+using std::chrono::nanoseconds;
+using clock_type = std::chrono::steady_clock;
 
 // What a search of a transformed target tells: only the ticks, its
 // generations counted after those already run. Its models are of another
@@ -65,104 +74,294 @@ int seed_for(int seed, int j) {
                           static_cast<unsigned>(j));
 }
 
+// The run's searches one after the other, with what they found so far;
+// the state it saves between and within them holds all of that.
+class staged_search {
+ public:
+  staged_search(const search_options& s,
+                const data_columns& data,
+                search_reporter& report)
+      : s_(s),
+        data_(data),
+        report_(report),
+        exchange_(s.exchange != nullptr ? *s.exchange : alone_),
+        keeps_front_(exchange_.rank() == 0),
+        functions_(usable_transforms(data, s, s.transforms)),
+        start_(clock_type::now()) {}
+
+  search_result run();
+
+ private:
+  int count() const { return static_cast<int>(functions_.size()); }
+  std::int64_t elapsed() const {
+    return std::chrono::duration_cast<nanoseconds>(clock_type::now() - start_)
+        .count();
+  }
+  // The time the run has left by rank 0's clock, alike on every process,
+  // so that all take the same way; meaningless without a time limit.
+  std::int64_t time_left();
+  // Goes on from a saved state; false for one of the target's search.
+  bool resume(staged_state& state);
+  // The target's own search; false when no other follows.
+  bool search_target(const staged_state& from);
+  // The search of function j; false when the run ends with it.
+  bool search_function(int j, const staged_state& from);
+  void offer(const scored_model& m);
+  search_result finish();
+  // The state with the run's results so far, at `stage`.
+  staged_state snapshot(int stage, std::int64_t stage_end) const;
+  void save(const staged_state& state) const;
+  // A checkpoint writer for the search of `stage`, whose own state it
+  // carries.
+  std::function<void(const std::string&)> saver(int stage,
+                                                std::int64_t stage_end);
+
+  const search_options& s_;
+  const data_columns& data_;
+  search_reporter& report_;
+  lone_exchange alone_;
+  island_exchange& exchange_;
+  const bool keeps_front_;  // the front is rank 0's alone, as a search's
+  const std::vector<target_function> functions_;
+  clock_type::time_point start_;
+  search_result result_;
+  std::vector<scored_model> by_size_;
+  double best_key_ = 0.0;
+  bool out_of_time_ = false;
+  long generations_ = 0;
+};
+
+std::int64_t staged_search::time_left() {
+  std::int64_t left = s_.time_limit.count() - elapsed();
+  std::string bytes(sizeof left, '\0');
+  std::memcpy(bytes.data(), &left, sizeof left);
+  exchange_.broadcast(bytes);
+  std::memcpy(&left, bytes.data(), sizeof left);
+  return left;
+}
+
+staged_state staged_search::snapshot(int stage, std::int64_t stage_end) const {
+  staged_state state;
+  state.stage = stage;
+  if (stage > 0 && stage <= count()) {
+    state.function = static_cast<std::uint8_t>(functions_[stage - 1].kind);
+  }
+  state.elapsed_ns = elapsed();
+  state.stage_end_ns = stage_end;
+  state.best = result_.best;
+  state.target_generation = result_.target_generation;
+  state.passes = result_.passes;
+  state.generations = generations_;
+  state.end = result_.end;
+  state.best_key = best_key_;
+  state.out_of_time = out_of_time_;
+  if (stage == staged_state::k_final_stage) {
+    state.models = result_.front;
+  } else {
+    for (const scored_model& m : by_size_) {
+      if (!m.model.coefficients.empty()) state.models.push_back(m);
+    }
+  }
+  return state;
+}
+
+void staged_search::save(const staged_state& state) const {
+  if (s_.checkpoint && keeps_front_) {
+    s_.checkpoint(write_staged_state(state, s_));
+  }
+}
+
+std::function<void(const std::string&)> staged_search::saver(
+    int stage, std::int64_t stage_end) {
+  if (!s_.checkpoint) return nullptr;
+  return [this, stage, stage_end](const std::string& running) {
+    staged_state state = snapshot(stage, stage_end);
+    state.running = running;
+    save(state);
+  };
+}
+
+bool staged_search::resume(staged_state& state) {
+  state = read_staged_state(s_.resume, s_);
+  // The same data give the same functions of the target.
+  const bool known =
+      state.stage == 0 || state.stage == staged_state::k_final_stage ||
+      (state.stage <= count() &&
+       state.function ==
+           static_cast<std::uint8_t>(functions_[state.stage - 1].kind));
+  if (!known) byte_reader::fail();
+  start_ = clock_type::now() - nanoseconds(state.elapsed_ns);
+  if (state.stage == 0) return false;
+  result_.best = state.best;
+  result_.target_generation = state.target_generation;
+  result_.passes = state.passes;
+  result_.end = state.end;
+  generations_ = state.generations;
+  best_key_ = state.best_key;
+  out_of_time_ = state.out_of_time;
+  if (!keeps_front_) state.models.clear();
+  if (state.stage == staged_state::k_final_stage) {
+    result_.generations = state.generations;
+    result_.front = std::move(state.models);
+  } else {
+    for (scored_model& m : state.models) keep_by_size(by_size_, std::move(m));
+  }
+  return true;
+}
+
+bool staged_search::search_target(const staged_state& from) {
+  search_options first = s_;
+  std::int64_t stage_end = 0;
+  if (count() > 0) {
+    stage_end = s_.time_limit.count() / 2;
+    if (s_.max_iter >= 0) first.max_iter = s_.max_iter - s_.max_iter / 2;
+  } else {
+    stage_end = s_.time_limit.count();
+  }
+  if (s_.time_limit.count() > 0) {
+    // What is left of the first half; a moment when nothing is.
+    first.time_limit =
+        nanoseconds(std::max<std::int64_t>(1, stage_end - from.elapsed_ns));
+  }
+  first.resume = from.running;
+  first.checkpoint = saver(0, stage_end);
+  result_ = search_run(first, data_, report_).run();
+  generations_ = result_.generations;
+  if (count() == 0 || exact(result_.best) ||
+      result_.end == search_end::interrupted) {
+    return false;
+  }
+  for (scored_model& m : result_.front) keep_by_size(by_size_, std::move(m));
+  result_.front.clear();
+  best_key_ = model_key(result_.best, s_.parsimony);
+  return true;
+}
+
+void staged_search::offer(const scored_model& m) {
+  const double key = model_key(m, s_.parsimony);
+  const bool holds =
+      meets(m, s_.r2_target) || !meets(result_.best, s_.r2_target);
+  if (key < best_key_ && holds && shows_better(m, result_.best)) {
+    best_key_ = key;
+    result_.best = m;
+    report_.improved(result_.best);
+    if (result_.target_generation < 0 && meets(m, s_.r2_target)) {
+      result_.target_generation = m.generation;
+    }
+  }
+}
+
+bool staged_search::search_function(int j, const staged_state& from) {
+  const bool resumed = !from.running.empty();
+  search_options sub = s_;
+  sub.seed = seed_for(s_.seed, j);
+  std::int64_t stage_end = from.stage_end_ns;
+  if (s_.time_limit.count() > 0) {
+    std::int64_t share = stage_end - from.elapsed_ns;
+    if (!resumed) {
+      const std::int64_t left = time_left();
+      if (left <= 0) {
+        out_of_time_ = true;
+        return false;
+      }
+      share = left / (count() - j);
+      stage_end = s_.time_limit.count() - left + share;
+    }
+    // A moment at least: a time limit of 0 is none.
+    sub.time_limit = nanoseconds(std::max<std::int64_t>(1, share));
+  }
+  if (s_.max_iter >= 0) {
+    const long left = s_.max_iter - generations_;
+    if (left <= 0) return false;
+    sub.max_iter = std::max(1L, left / (count() - j));
+  }
+  const std::vector<double> z = transformed_target(functions_[j], data_);
+  if (!fit_for_search(z)) return true;
+  if (!resumed) save(snapshot(j + 1, stage_end));
+  sub.resume = from.running;
+  sub.checkpoint = saver(j + 1, stage_end);
+  data_columns of_z = data_;
+  of_z.target = z.data();
+  tick_reporter ticks(report_, generations_);
+  const search_result found = search_run(sub, of_z, ticks).run();
+  scored_model m;
+  if (lift(functions_[j], found.best, s_, data_, m)) {
+    m.generation += generations_;
+    offer(m);
+    if (keeps_front_) keep_by_size(by_size_, std::move(m));
+  }
+  for (const scored_model& member : found.front) {
+    if (lift(functions_[j], member, s_, data_, m)) {
+      m.generation += generations_;
+      keep_by_size(by_size_, std::move(m));
+    }
+  }
+  generations_ += found.generations;
+  if (found.end == search_end::interrupted) {
+    result_.end = search_end::interrupted;
+    return false;
+  }
+  if (found.end == search_end::time_limit) out_of_time_ = true;
+  return !exact(result_.best);
+}
+
+search_result staged_search::finish() {
+  result_.generations = generations_;
+  if (keeps_front_) result_.front = pareto_front({&by_size_}, result_.best);
+  if (result_.end != search_end::interrupted) {
+    if (meets(result_.best, s_.r2_target)) {
+      result_.end = search_end::target_reached;
+    } else if (out_of_time_) {
+      result_.end = search_end::time_limit;
+    } else if (s_.max_iter >= 0 && generations_ >= s_.max_iter) {
+      result_.end = search_end::generation_limit;
+    } else {
+      result_.end = search_end::stagnated;
+    }
+  }
+  return std::move(result_);
+}
+
+search_result staged_search::run() {
+  staged_state from;
+  const bool resumed = !s_.resume.empty() && resume(from);
+  if (!resumed) {
+    if (!search_target(from)) {
+      // Only the final choice is left, unless the run was stopped.
+      if (result_.end != search_end::interrupted) {
+        save(snapshot(staged_state::k_final_stage, 0));
+      }
+      choose_final_model(result_, data_.nrows, s_.r2_target);
+      return std::move(result_);
+    }
+    from = staged_state{};
+    from.stage = 1;
+  }
+  if (from.stage == staged_state::k_final_stage) {
+    choose_final_model(result_, data_.nrows, s_.r2_target);
+    return std::move(result_);
+  }
+  for (int j = from.stage - 1; j < count(); ++j) {
+    const bool more = search_function(j, from);
+    from = staged_state{};
+    from.elapsed_ns = elapsed();
+    if (!more) break;
+  }
+  search_result result = finish();
+  if (result.end != search_end::interrupted) {
+    result_ = result;
+    save(snapshot(staged_state::k_final_stage, 0));
+  }
+  choose_final_model(result, data_.nrows, s_.r2_target);
+  return result;
+}
+
 }  // namespace
 
 search_result search_with_transforms(const search_options& s,
                                      const data_columns& data,
                                      search_reporter& report) {
-  const std::vector<target_function> transforms =
-      usable_transforms(data, s, s.transforms);
-  const auto start = std::chrono::steady_clock::now();
-  search_options first = s;
-  if (!transforms.empty()) {
-    first.time_limit = s.time_limit / 2;
-    if (s.max_iter >= 0) first.max_iter = s.max_iter - s.max_iter / 2;
-  }
-  search_result result = search_run(first, data, report).run();
-  if (transforms.empty() || exact(result.best) ||
-      result.end == search_end::interrupted) {
-    choose_final_model(result, data.nrows, s.r2_target);
-    return result;
-  }
-  // The front is rank 0's alone, as the search's own.
-  const bool keeps_front = s.exchange == nullptr || s.exchange->rank() == 0;
-  std::vector<scored_model> by_size;
-  for (scored_model& m : result.front) keep_by_size(by_size, std::move(m));
-  double best_key = model_key(result.best, s.parsimony);
-  bool out_of_time = false;
-  long generations = result.generations;
-  const int count = static_cast<int>(transforms.size());
-  for (int j = 0; j < count; ++j) {
-    search_options sub = s;
-    sub.checkpoint = nullptr;
-    sub.resume.clear();
-    sub.seed = seed_for(s.seed, j);
-    if (s.time_limit.count() > 0) {
-      const auto left = start + s.time_limit - std::chrono::steady_clock::now();
-      if (left.count() <= 0) {
-        out_of_time = true;
-        break;
-      }
-      sub.time_limit =
-          std::chrono::duration_cast<std::chrono::nanoseconds>(left) /
-          (count - j);
-    }
-    if (s.max_iter >= 0) {
-      const long left = s.max_iter - generations;
-      if (left <= 0) break;
-      sub.max_iter = std::max(1L, left / (count - j));
-    }
-    const std::vector<double> z = transformed_target(transforms[j], data);
-    if (!fit_for_search(z)) continue;
-    data_columns of_z = data;
-    of_z.target = z.data();
-    tick_reporter ticks(report, generations);
-    const search_result found = search_run(sub, of_z, ticks).run();
-    scored_model m;
-    if (lift(transforms[j], found.best, s, data, m)) {
-      m.generation += generations;
-      const double key = model_key(m, s.parsimony);
-      const bool holds =
-          meets(m, s.r2_target) || !meets(result.best, s.r2_target);
-      if (key < best_key && holds && shows_better(m, result.best)) {
-        best_key = key;
-        result.best = m;
-        report.improved(result.best);
-        if (result.target_generation < 0 && meets(m, s.r2_target)) {
-          result.target_generation = m.generation;
-        }
-      }
-      if (keeps_front) keep_by_size(by_size, std::move(m));
-    }
-    for (const scored_model& member : found.front) {
-      if (lift(transforms[j], member, s, data, m)) {
-        m.generation += generations;
-        keep_by_size(by_size, std::move(m));
-      }
-    }
-    generations += found.generations;
-    if (found.end == search_end::interrupted) {
-      result.end = search_end::interrupted;
-      break;
-    }
-    if (found.end == search_end::time_limit) out_of_time = true;
-    if (exact(result.best)) break;
-  }
-  result.generations = generations;
-  if (keeps_front) result.front = pareto_front({&by_size}, result.best);
-  if (result.end != search_end::interrupted) {
-    if (meets(result.best, s.r2_target)) {
-      result.end = search_end::target_reached;
-    } else if (out_of_time) {
-      result.end = search_end::time_limit;
-    } else if (s.max_iter >= 0 && generations >= s.max_iter) {
-      result.end = search_end::generation_limit;
-    } else {
-      result.end = search_end::stagnated;
-    }
-  }
-  choose_final_model(result, data.nrows, s.r2_target);
-  return result;
+  return staged_search(s, data, report).run();
 }
 
 }  // namespace gepfit

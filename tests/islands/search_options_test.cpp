@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
+#include "expr/limits.h"
 #include "islands/search.h"
 #include "islands/search_checks.h"
 #include "support/fixtures.h"
@@ -52,6 +55,39 @@ TEST(SearchOptionsTest, RefusesWhatTheSearchCannotRun) {
        true},
       {"the constant symbol as a function",
        [](search_options& s) { s.functions1 = "S?"; }, true},
+      {"the longest head", [](search_options& s) { s.head = k_max_head; },
+       false},
+      {"past the longest head",
+       [](search_options& s) { s.head = k_max_head + 1; }, true},
+      {"one chromosome", [](search_options& s) { s.popsize = 1; }, true},
+      {"no migration interval",
+       [](search_options& s) { s.migration_interval = 0; }, true},
+      {"no tournament", [](search_options& s) { s.tournament = 0; }, true},
+      {"negative patience", [](search_options& s) { s.patience = -1; }, true},
+      {"negative polish", [](search_options& s) { s.polish = -1; }, true},
+      {"negative restarts", [](search_options& s) { s.restart_after = -1; },
+       true},
+      {"negative tuning count", [](search_options& s) { s.tune_count = -1; },
+       true},
+      {"NaN parsimony", [](search_options& s) { s.parsimony = std::nan(""); },
+       true},
+      {"a rate over 1", [](search_options& s) { s.rates.one_point = 1.5; },
+       true},
+      {"a negative rate",
+       [](search_options& s) { s.rates.constant_mutation = -0.1; }, true},
+      {"a NaN target", [](search_options& s) { s.r2_target = std::nan(""); },
+       true},
+      {"no thread", [](search_options& s) { s.threads = 0; }, true},
+      {"negative passes", [](search_options& s) { s.npass = -1; }, true},
+      {"past the most functions of the target",
+       [](search_options& s) { s.transforms = k_transforms_range.high + 1; },
+       true},
+      {"a negative time limit",
+       [](search_options& s) { s.time_limit = std::chrono::seconds(-1); },
+       true},
+      {"more than a year",
+       [](search_options& s) { s.time_limit = std::chrono::hours(24 * 400); },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -135,7 +140,11 @@ TEST(SharedIslandsTest, AResumedRunEndsAsTheRunNeverStopped) {
   ASSERT_EQ(full.passes, 2);
   ASSERT_GE(states.size(), 10u);
   s.checkpoint = nullptr;
-  const std::size_t picks[] = {0, 3, states.size() / 2 + 2, states.size() - 1};
+  // The last state is the final choice's, with nothing left to search;
+  // the one before it the last migration point's.
+  ASSERT_EQ(resume_point_of(states.back(), s).search, "");
+  const std::size_t picks[] = {0, 3, states.size() / 2 + 2, states.size() - 2,
+                               states.size() - 1};
   for (const std::size_t pick : picks) {
     for (const int ranks : {1, 3}) {
       SCOPED_TRACE("state " + std::to_string(pick) + ", " +
@@ -149,6 +158,7 @@ TEST(SharedIslandsTest, AResumedRunEndsAsTheRunNeverStopped) {
       const std::string all = improvements_text(full_report);
       ASSERT_LE(tail.size(), all.size());
       EXPECT_EQ(all.substr(all.size() - tail.size()), tail);
+      if (pick + 1 == states.size()) continue;
       ASSERT_FALSE(runs[0].report.progress.empty());
       EXPECT_EQ(runs[0].report.progress.back(), full_report.progress.back());
     }
@@ -227,6 +237,133 @@ TEST(SharedIslandsTest, AStateOfOtherSettingsOrDamagedIsRefused) {
     changed.resume = bytes;
     recorder report;
     EXPECT_THROW(run_search(changed, t.view(), report), std::invalid_argument);
+  }
+}
+
+// A target of one sign whose inverse is a sum: the target's own search, at
+// these settings, ends without the law, and the search of 1/y finds it.
+table inverse_problem() {
+  return testing::make_table(
+      2, 60, [](const double* r) { return 1.0 / (3.0 + r[0] * r[0] + r[1]); });
+}
+
+// The defaults' passes (no limit) and functions of the target.
+search_options staged_settings() {
+  search_options s = settings();
+  s.npass = search_options{}.npass;
+  s.transforms = search_options{}.transforms;
+  s.max_iter = 96;
+  return s;
+}
+
+// Runs `body` on `ranks` ranks, failing the test, and ending the program,
+// when they do not all end within a minute: a rank waiting for a
+// collective the others never join.
+std::vector<rank_run> run_ranks_or_hang(
+    int ranks,
+    const std::function<search_options(int rank)>& settings_of,
+    const table& t) {
+  std::vector<rank_run> runs(static_cast<std::size_t>(ranks));
+  auto done = std::async(std::launch::async, [&] {
+    thread_exchange_group group(ranks);
+    const data_columns data = t.view();
+    group.run([&](int rank, island_exchange& exchange) {
+      search_options s = settings_of(rank);
+      s.exchange = &exchange;
+      runs[rank].result = run_search(s, data, runs[rank].report);
+    });
+  });
+  if (done.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+    ADD_FAILURE() << "the ranks did not end alike: one waits for the others";
+    std::_Exit(1);
+  }
+  done.get();
+  return runs;
+}
+
+TEST(SharedIslandsTest, AResumeFromEverySearchEndsAsTheRunNeverStopped) {
+  const table t = inverse_problem();
+  search_options s = staged_settings();
+  std::vector<std::string> states;
+  s.checkpoint = [&](const std::string& state) { states.push_back(state); };
+  recorder full_report;
+  const search_result full = run_search(s, t.view(), full_report);
+  s.checkpoint = nullptr;
+  // The first and the last state of each search, and the final choice's.
+  std::vector<std::size_t> picks;
+  std::set<std::string> searches;
+  for (std::size_t k = 0; k < states.size(); ++k) {
+    const std::string search = resume_point_of(states[k], s).search;
+    const bool last = k + 1 == states.size() ||
+                      resume_point_of(states[k + 1], s).search != search;
+    if (searches.insert(search).second || last) picks.push_back(k);
+  }
+  ASSERT_TRUE(searches.count("the target"));
+  ASSERT_TRUE(searches.count("1/y"));
+  ASSERT_TRUE(searches.count(""));  // the final choice
+  EXPECT_LE(full.best.error, 1e-20);
+  for (const std::size_t pick : picks) {
+    for (const int ranks : {1, 3}) {
+      const resume_point point = resume_point_of(states[pick], s);
+      SCOPED_TRACE("state " + std::to_string(pick) + " (" + point.search +
+                   " at " + std::to_string(point.generation) + "), " +
+                   std::to_string(ranks) + " ranks");
+      search_options resumed = s;
+      resumed.resume = states[pick];
+      const std::vector<rank_run> runs = run_ranks(resumed, t, ranks);
+      EXPECT_EQ(outcome(runs[0].result), outcome(full));
+      EXPECT_EQ(describe(runs.back().result.best), describe(full.best));
+    }
+  }
+}
+
+// Clocks that differ (here: time limits) and a stop asked of one rank
+// alone must end every rank alike, through every function of the target,
+// or one rank waits in a search the others never join.
+TEST(SharedIslandsTest, RanksOfOtherClocksOrSignalsEndAlike) {
+  const table t = inverse_problem();
+  std::atomic<bool> stop{false};
+  const struct {
+    const char* name;
+    std::function<void(search_options&, int rank)> change;
+    bool interrupted;
+  } cases[] = {
+      {"rank 1's clock runs out at once",
+       [](search_options& s, int rank) {
+         s.time_limit = rank == 1
+                            ? std::chrono::nanoseconds(1)
+                            : std::chrono::nanoseconds(std::chrono::hours(1));
+       },
+       false},
+      {"rank 2 is asked to stop, all have a time limit",
+       [&](search_options& s, int rank) {
+         s.time_limit = std::chrono::hours(1);
+         if (rank != 2) return;
+         s.stop.stop = &stop;
+         s.epoch_hook = [&](int, long generation) {
+           if (generation >= 6) stop.store(true);
+         };
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    stop.store(false);
+    const std::vector<rank_run> runs = run_ranks_or_hang(
+        3,
+        [&](int rank) {
+          search_options s = staged_settings();
+          c.change(s, rank);
+          return s;
+        },
+        t);
+    EXPECT_EQ(runs[0].result.end == search_end::interrupted, c.interrupted);
+    for (const rank_run& run : runs) {
+      EXPECT_EQ(run.result.end, runs[0].result.end);
+      EXPECT_EQ(run.result.generations, runs[0].result.generations);
+      EXPECT_EQ(describe(run.result.last_improvement),
+                describe(runs[0].result.last_improvement));
+    }
   }
 }
 

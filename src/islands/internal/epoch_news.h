@@ -14,7 +14,8 @@ namespace gepfit {
 // What the processes of a search tell each other at the end of an epoch,
 // for every island: the generations it ran, when its best last improved,
 // its best chromosome with score and coefficients, and the improvements
-// it found; and whether any process was asked to stop. Every process
+// it found; and whether any process was asked to stop or ran out of
+// time. Every process
 // reads the same news, so each takes the same decisions.
 class epoch_news {
  public:
@@ -22,10 +23,13 @@ class epoch_news {
 
   // This process's part: `local` are islands first, first + 1, ..., which
   // ran `ran[i]` generations each. Takes their improvements.
+  // `asked` says that this process's caller asked it to stop, `out_of_time`
+  // that its clock ran out.
   static std::string write(std::vector<island>& local,
                            int first,
                            const std::vector<long>& ran,
-                           bool stop);
+                           bool asked,
+                           bool out_of_time);
   // Reads every process's part, in rank order; together they must tell
   // of every island once, in order.
   void read(const std::vector<std::string>& parts);
@@ -42,7 +46,10 @@ class epoch_news {
   std::vector<std::vector<scored_model>>& improvements() {
     return improvements_;
   }
+  // Whether any process was asked to stop or ran out of time; whether
+  // any was asked to, which makes the stop an interruption on every one.
   bool stop() const { return stop_; }
+  bool asked_to_stop() const { return asked_; }
 
  private:
   std::size_t stride_;
@@ -53,6 +60,7 @@ class epoch_news {
   std::vector<long> ran_;
   std::vector<std::vector<scored_model>> improvements_;
   bool stop_ = false;
+  bool asked_ = false;
 };
 
 }  // namespace gepfit

@@ -43,6 +43,11 @@ struct search_state {
   std::vector<std::string> islands;  // each island's saved state, in order
 };
 
+// The settings that decide the result of one search of the target or of
+// a function of it, every number exactly; not the thread count, nor
+// whether scores are reused.
+std::string settings_text(const search_options& settings);
+
 // The state's bytes, which begin with the settings that decide a run, so
 // that a state is never read into a search of other settings.
 std::string write_search_state(const search_state& state,
@@ -53,6 +58,10 @@ std::string write_search_state(const search_state& state,
 void read_search_state(std::string_view bytes,
                        const search_options& settings,
                        search_state& state);
+
+// The generation at which a state's search goes on; throws
+// std::invalid_argument for bytes that tell none.
+long saved_generation(std::string_view bytes);
 
 }  // namespace gepfit
 
