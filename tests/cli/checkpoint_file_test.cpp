@@ -114,6 +114,8 @@ TEST(DatasetBytesTest, ADatasetComesBackBitForBit) {
     EXPECT_FALSE(dataset_from_bytes(bytes.substr(0, bytes.size() - 1)));
     EXPECT_FALSE(dataset_from_bytes(bytes + "x"));
     EXPECT_NE(fnv1a64(bytes), fnv1a64(bytes.substr(1)));
+    // The hash a checkpoint knows its data by, without the bytes.
+    EXPECT_EQ(dataset_hash(data), fnv1a64(bytes));
   }
 }
 

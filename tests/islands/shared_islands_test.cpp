@@ -224,6 +224,12 @@ TEST(SharedIslandsTest, AStateOfOtherSettingsOrDamagedIsRefused) {
       {"another popsize", [](search_options& o, std::string&) { ++o.popsize; }},
       {"other rates",
        [](search_options& o, std::string&) { o.rates.inversion = 0.2; }},
+      {"fewer functions of the target",
+       [](search_options& o, std::string&) { o.transforms = 2; }},
+      {"a time limit",
+       [](search_options& o, std::string&) {
+         o.time_limit = std::chrono::seconds(60);
+       }},
       {"cut short", [](search_options&, std::string& b) { b.pop_back(); }},
       {"too long", [](search_options&, std::string& b) { b += '\0'; }},
       {"empty islands",

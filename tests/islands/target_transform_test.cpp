@@ -97,6 +97,30 @@ TEST(TargetTransformTest, OuterModelIsTheInverseOfTheInnerModel) {
   EXPECT_GT(compared, 10000);
 }
 
+// A model lifted from many long genes can be longer than a key file
+// holds: it is not offered, where a model of the same genes' half is.
+TEST(TargetTransformTest, AModelTooLongForAKeyFileIsNotLifted) {
+  search_options s;
+  const auto long_gene = [](int head) {
+    constant_gene gene;
+    gene.symbols = std::string(head, '+') + std::string(head + 1, 'a');
+    return gene;
+  };
+  const auto inner_of = [&](int genes, int head) {
+    linear_model inner;
+    inner.genes.assign(genes, long_gene(head));
+    inner.coefficients.assign(genes + 1, 1.0);
+    return inner;
+  };
+  linear_model outer;
+  EXPECT_TRUE(outer_model(target_transform::inverse,
+                          inner_of(2, k_max_head / 4), s, 1, outer));
+  EXPECT_LE(outer.genes[0].symbols.size(),
+            static_cast<std::size_t>(k_max_gene_length));
+  EXPECT_FALSE(outer_model(target_transform::inverse, inner_of(6, k_max_head),
+                           s, 1, outer));
+}
+
 // The functions of the target's sign among `f`.
 std::vector<target_transform> kinds(const std::vector<target_function>& f) {
   std::vector<target_transform> k;

@@ -108,5 +108,54 @@ TEST(MpiStopTest, AResumedRunGivesTheUninterruptedRunsBytes) {
             std::string::npos);
 }
 
+// The run a user starts: no limit on the passes, the searches of
+// functions of the target after the target's own (1/y finds this law).
+// Stopped in the target's search, or resumed from the checkpoint a whole
+// run leaves before its final choice, it gives the whole run's key file
+// on one rank, three, and in the plain program.
+TEST(MpiStopTest, AResumedDefaultRunGivesTheUninterruptedRunsBytes) {
+  const temp_folder folder;
+  const std::string search = "--search=extended -i400 -s9 --no-progress -t1 " +
+                             test_data("run_inverse.csv");
+  const run_result whole = run_shell(std::string(GEPFIT_BIN) + " " + search +
+                                         " whole.key --checkpoint=final.ck",
+                                     folder.path());
+  ASSERT_EQ(whole.status, 0) << whole.out;
+  ASSERT_NE(whole.out.find("R-square target reached"), std::string::npos);
+  const run_result stopped = run_shell(
+      background(mpi_command(2, search + " stopped.key --checkpoint=run.ck"),
+                 "test -e run.ck", "kill -TERM $pid"),
+      folder.path());
+  ASSERT_EQ(stopped.status, 0);
+  ASSERT_NE(read_file(folder / "out.txt").find("\nInterrupted at generation"),
+            std::string::npos)
+      << read_file(folder / "out.txt");
+  const struct {
+    const char* checkpoint;
+    const char* said;
+  } points[] = {{"run.ck", "in the search of the target."},
+                {"final.ck", "at the final choice."}};
+  for (const auto& point : points) {
+    for (const int ranks : {0, 1, 3}) {
+      SCOPED_TRACE(std::string(point.checkpoint) + ", " +
+                   std::to_string(ranks) + " ranks");
+      const std::string args =
+          search + " resumed.key --resume=" + point.checkpoint;
+      const run_result resumed =
+          run_shell(ranks == 0 ? std::string(GEPFIT_BIN) + " " + args
+                               : mpi_command(ranks, args),
+                    folder.path());
+      EXPECT_EQ(resumed.status, 0) << resumed.out;
+      EXPECT_NE(
+          resumed.out.find(std::string("\nResuming from ") + point.checkpoint),
+          std::string::npos)
+          << resumed.out;
+      EXPECT_NE(resumed.out.find(point.said), std::string::npos);
+      EXPECT_EQ(read_file(folder / "resumed.key"),
+                read_file(folder / "whole.key"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gepfit::testing
