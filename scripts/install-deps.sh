@@ -16,6 +16,7 @@ packages=(
   libopenmpi-dev openmpi-bin procps
   python3 python3-numpy python3-sympy
   pybind11-dev python3-dev python3-sklearn python3-pytest python3-pandas
+  python3-pip python3-setuptools python3-wheel python3-venv
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev libomp-14-dev)
