@@ -9,9 +9,9 @@
 #include "cli/dataset_share.h"
 #include "cli/exit_status.h"
 #include "cli/extended_run.h"
-#include "cli/key_path_check.h"
 #include "cli/loader.h"
 #include "cli/options.h"
+#include "cli/output_paths.h"
 #include "cli/pass_loop.h"
 #include "cli/run_record.h"
 #include "cli/screening.h"
@@ -60,12 +60,12 @@ int run(int argc, char** argv, const run_context& context) {
   return run_with_settings(settings, context);
 }
 
-// The key path check and the data, by the leader alone, which hands the
+// The output paths' check and the data, by the leader alone, which hands the
 // data to the others: nothing on every process when it fails.
 std::optional<dataset> load_shared(const run_settings& settings,
                                    const run_context& context) {
   std::optional<dataset> data;
-  if (context.leader() && key_path_usable(settings, stdout)) {
+  if (context.leader() && output_paths_usable(settings, stdout)) {
     data = load_dataset(settings, stdin, stdout);
     if (data && (!has_work(settings, *data, stdout) ||
                  (settings.extended &&

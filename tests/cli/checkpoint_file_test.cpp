@@ -1,7 +1,9 @@
 #include "cli/checkpoint_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -61,6 +63,9 @@ TEST(CheckpointFileTest, RefusesWhatIsNoCheckpointOfThisData) {
        42, "is damaged"},
       {"cut short", good.substr(0, good.size() - 1), 42, "is damaged"},
       {"too long", good + "x", 42, "is damaged"},
+      {"a length past the end",
+       good.substr(0, 20) + std::string(7, '\0') + '\x10' + good.substr(28), 42,
+       "is damaged"},
       {"another version", good.substr(0, 8) + '\x02' + good.substr(9), 42,
        "another version"},
       {"a key file", "GEPK" + good, 42, "is no checkpoint of gepfit"},
@@ -88,6 +93,43 @@ TEST(CheckpointFileTest, AFailedWriteLeavesTheLastCheckpointWhole) {
   std::string back;
   EXPECT_EQ(read_back(folder / "ck", 1, back), "");
   EXPECT_EQ(back, "first");
+}
+
+// A folder, a FIFO or a device is never opened for reading: a FIFO with
+// no writer would hold the run, /dev/zero would never end.
+TEST(CheckpointFileTest, RefusesWhatIsNoRegularFile) {
+  const temp_folder folder;
+  std::filesystem::create_directory(folder / "sub");
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("pipe", folder / "link");
+  const struct {
+    std::string path;
+    const char* said;
+  } cases[] = {
+      {folder / "sub", ": it is a folder.\n"},
+      {folder / "pipe", ": it is a FIFO.\n"},
+      {folder / "link", ": it is a FIFO.\n"},
+      {"/dev/zero", ": it is a device.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string back = "untouched";
+    EXPECT_EQ(read_back(c.path, 42, back),
+              "Cannot open the checkpoint " + c.path + c.said);
+    EXPECT_EQ(back, "untouched");
+  }
+}
+
+TEST(CheckpointFileTest, IsReadAndWrittenThroughALink) {
+  const temp_folder folder;
+  std::filesystem::create_symlink("ck", folder / "link");
+  std::string why;
+  ASSERT_TRUE(write_checkpoint(folder / "link", 7, "state", why)) << why;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "ck"));
+  std::string back;
+  EXPECT_EQ(read_back(folder / "link", 7, back), "");
+  EXPECT_EQ(back, "state");
 }
 
 TEST(DatasetBytesTest, ADatasetComesBackBitForBit) {

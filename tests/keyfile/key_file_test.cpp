@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "keyfile/output_file.h"
 #include "support/capture.h"
 #include "support/key_bytes.h"
 #include "support/run_binary.h"
@@ -93,8 +94,9 @@ TEST(KeyFileTest, FailedWriteLeavesTheEarlierFileAndNoTemporary) {
   const auto short_write = [](const void*, std::size_t size, std::FILE*) {
     return size / 2;
   };
-  EXPECT_FALSE(
-      replace_file(find_key_target(path), std::string(100, 'x'), short_write));
+  EXPECT_FALSE(write_output(path, std::string(100, 'x'),
+                            special_output::refused, short_write)
+                   .ok());
   EXPECT_EQ(testing::read_file(path), "earlier contents");
   EXPECT_EQ(files_in(dir), std::vector<std::string>{"model.key"});
 
