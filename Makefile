@@ -64,8 +64,9 @@ bench-mpi: configure
 # How often the search finds the exact law of twelve noise-free benchmark
 # problems, three seeds each (QUALITY_SET=nguyen), then of the physical laws
 # of the Feynman catalogue, without and with 1 % noise (QUALITY_SET=laws);
-# both by default (QUALITY_SET=all). LAWS=I.12.1,II.6.15a runs only those
-# laws, QUALITY_SECONDS limits each of their runs (60), QUALITY_THREADS is
+# then small real data sets against three standard regressors
+# (QUALITY_SET=real); all three by default (QUALITY_SET=all).
+# LAWS=I.12.1,II.6.15a runs only those laws, QUALITY_SECONDS limits each of their runs (60), QUALITY_THREADS is
 # their -t (2); QUALITY_OPTIONS go to every run. The laws' results are also
 # written to $(BUILD_DIR)/quality_laws.csv and .json.
 QUALITY_OPTIONS ?=
@@ -73,19 +74,27 @@ QUALITY_SET ?= all
 QUALITY_SECONDS ?= 60
 QUALITY_THREADS ?= 2
 LAWS ?=
+# The real data sets' random 75/25 splits (QUALITY_SET=real), each run at
+# gepfit's defaults on one thread; R (r-base-core) writes the data.
+REAL_SPLITS ?= 3
 # Debian's interpreter, which has python3-numpy and python3-sympy.
 QUALITY_PYTHON ?= /usr/bin/python3
 quality: programs
-ifneq ($(filter $(QUALITY_SET),all nguyen laws),$(QUALITY_SET))
-	$(error QUALITY_SET is all, nguyen or laws, not "$(QUALITY_SET)")
+ifneq ($(filter $(QUALITY_SET),all nguyen laws real),$(QUALITY_SET))
+	$(error QUALITY_SET is all, nguyen, laws or real, not "$(QUALITY_SET)")
 endif
-ifneq ($(QUALITY_SET),laws)
+ifneq ($(filter $(QUALITY_SET),all nguyen),)
 	$(QUALITY_PYTHON) scripts/quality.py $(BUILD_DIR) -- $(QUALITY_OPTIONS)
 endif
-ifneq ($(QUALITY_SET),nguyen)
+ifneq ($(filter $(QUALITY_SET),all laws),)
 	$(QUALITY_PYTHON) scripts/quality_laws.py $(BUILD_DIR) --laws "$(LAWS)" \
 	  --seconds $(QUALITY_SECONDS) --threads $(QUALITY_THREADS) \
 	  -- $(QUALITY_OPTIONS)
+endif
+ifneq ($(filter $(QUALITY_SET),all real),)
+	@scripts/install-deps.sh real
+	$(QUALITY_PYTHON) scripts/quality_real.py $(BUILD_DIR) \
+	  --splits $(REAL_SPLITS) -- $(QUALITY_OPTIONS)
 endif
 
 # The whole test suite again, built with AddressSanitizer and

@@ -21,6 +21,10 @@ packages=(
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev libomp-14-dev)
 fi
+# The real-data benchmark's data sets come with R.
+if [ "${1:-}" = "real" ]; then
+  packages+=(r-base-core)
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do
