@@ -14,7 +14,7 @@ const char* plural(int count) { return count == 1 ? "" : "s"; }
 
 std::string machine_name() {
   char name[256] = {};
-  // The name may be cut short without its terminator: the last byte stays.
+  // A name cut short may lack its terminator: the last byte stays zero.
   if (gethostname(name, sizeof name - 1) != 0) return {};
   return name;
 }
@@ -48,7 +48,8 @@ std::string process_description(int threads) {
 
 rank_processors ranks_of(const std::vector<std::string>& descriptions) {
   rank_processors p;
-  std::map<std::string, int> machines;  // name -> online processors
+  // name -> online processors; ranks that cannot name theirs count as one
+  std::map<std::string, int> machines;
   for (const std::string& text : descriptions) {
     const description d = read_description(text);
     p.fewest_threads =
