@@ -11,6 +11,7 @@
 #include "cli/extended_checkpoint.h"
 #include "cli/extended_mapping.h"
 #include "cli/gsl_error_guard.h"
+#include "cli/ranks_report.h"
 #include "cli/run_frame.h"
 #include "cli/run_record.h"
 #include "cli/terminal_line.h"
@@ -225,20 +226,25 @@ int run_extended(const run_settings& settings,
                                                              data.nrows)),
                   context)) {
     std::fprintf(out,
-                 "Not enough memory for %d islands of %d chromosomes of %d "
+                 "Not enough memory for %d island%s of %d chromosomes of %d "
                  "genes.\n",
-                 search.islands, search.popsize, search.genes);
+                 search.islands, search.islands == 1 ? "" : "s", search.popsize,
+                 search.genes);
     return k_exit_failure;
   }
   checkpoint_keeper checkpoints(settings, data, context, out);
   if (!checkpoints.load(search.resume)) return k_exit_failure;
   search.checkpoint = checkpoints.writer();
-  const run_frame frame(settings.threads, second_interrupt::hurries, out);
+  const run_frame frame(settings.threads, second_interrupt::hurries, out,
+                        context.exchange);
   std::fprintf(out,
-               "Extended search: %d islands of %d, %d genes of head %d, %d "
+               "Extended search: %d island%s of %d, %d genes of head %d, %d "
                "constants per gene\n",
-               search.islands, search.popsize, search.genes, search.head,
-               search.constants);
+               search.islands, search.islands == 1 ? "" : "s", search.popsize,
+               search.genes, search.head, search.constants);
+  if (context.shared()) {
+    print_idle_ranks(out, search.islands, context.exchange->ranks());
+  }
   std::fprintf(out, "1-operand functions: %s, 2-operand functions: %s\n",
                search.functions1.c_str(), search.functions2.c_str());
   print_limits(search, out);

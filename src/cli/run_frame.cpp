@@ -3,17 +3,25 @@
 #include <omp.h>
 
 #include "cli/exit_status.h"
+#include "cli/ranks_report.h"
 #include "cli/run_record.h"
 
 namespace gepfit {
 
-run_frame::run_frame(int threads, second_interrupt second, std::FILE* out)
+run_frame::run_frame(int threads,
+                     second_interrupt second,
+                     std::FILE* out,
+                     island_exchange* ranks)
     : out_(out) {
   // Before the first line of the run's report, so that whoever waits for
   // it to signal the run finds the request noted.
   install_interrupt_handlers(second);
-  std::fprintf(out, "Using %d of the %d processors on this machine.\n", threads,
-               omp_get_num_procs());
+  if (ranks != nullptr) {
+    print_rank_processors(out, gather_rank_processors(threads, *ranks));
+  } else {
+    std::fprintf(out, "Using %d of the %d processors on this machine.\n",
+                 threads, omp_get_num_procs());
+  }
   wall_start_ = omp_get_wtime();
   cpu_start_ = std::clock();
 }

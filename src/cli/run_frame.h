@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "islands/island_exchange.h"
 #include "keyfile/keychain.h"
 #include "keyfile/run_summary.h"
 #include "runtime/interrupt.h"
@@ -18,8 +19,13 @@ namespace gepfit {
 class run_frame {
  public:
   // Installs the interrupt handlers, prints the processors line on `out`
-  // and starts the clocks.
-  run_frame(int threads, second_interrupt second, std::FILE* out);
+  // and starts the clocks. With `ranks`, the processes of a shared run,
+  // the line says what all of them use; then every process makes its
+  // frame at the same point of the run.
+  run_frame(int threads,
+            second_interrupt second,
+            std::FILE* out,
+            island_exchange* ranks = nullptr);
 
   // Prints the CPU and wall time since the frame began.
   void print_times() const;

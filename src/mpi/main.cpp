@@ -3,11 +3,13 @@
 // the other ranks evolve their islands and say nothing.
 #include <mpi.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "cli/program.h"
 #include "cli/run_context.h"
 #include "mpi/mpi_exchange.h"
+#include "runtime/interrupt.h"
 
 namespace {
 
@@ -19,6 +21,11 @@ int main(int argc, char** argv) {
   // Only the search's calling thread, this one, calls MPI.
   int provided = 0;
   MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
+  // Stop requests too: mpirun passes them on to every rank and waits for
+  // the ranks, where on SIGINT or SIGTERM it ends the job itself, with
+  // SIGTERM to the ranks and SIGKILL a second later, and a status of 1.
+  gepfit::install_stop_handler(SIGUSR1);
+  gepfit::install_stop_handler(SIGUSR2);
   int rank = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
   if (rank != 0) {

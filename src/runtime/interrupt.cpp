@@ -66,14 +66,20 @@ extern "C" void on_interrupt(int signal) {
 
 }  // namespace
 
-void install_interrupt_handlers(second_interrupt second) {
-  hurry_allowed = second == second_interrupt::hurries ? 1 : 0;
+// Whatever the signal's disposition was: a signal inherited as ignored
+// (a background job of a script ignores SIGINT) is still a request.
+void install_stop_handler(int signal) {
   struct sigaction action {};
   action.sa_handler = on_interrupt;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  sigaction(signal, &action, nullptr);
+}
+
+void install_interrupt_handlers(second_interrupt second) {
+  hurry_allowed = second == second_interrupt::hurries ? 1 : 0;
+  install_stop_handler(SIGINT);
+  install_stop_handler(SIGTERM);
 }
 
 const std::atomic<bool>* interrupt_stop_flag() { return &stop_flag; }

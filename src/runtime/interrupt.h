@@ -23,9 +23,16 @@ namespace gepfit {
 // exists.
 enum class second_interrupt { ends_program, hurries };
 
-// Installs handlers for SIGINT and SIGTERM that only note the request.
+// Installs handlers for SIGINT and SIGTERM that only note the request,
+// also where the program started with them ignored.
 void install_interrupt_handlers(
     second_interrupt second = second_interrupt::ends_program);
+
+// Installs the same handler for `signal`, which then asks to end the run
+// as SIGTERM does: for a program under a launcher that passes some signals
+// on to it and answers others itself (mpirun passes SIGUSR1 and SIGUSR2 on
+// to its ranks, and ends the job on SIGINT and SIGTERM).
+void install_stop_handler(int signal);
 
 // The flags a search reads: the first signal sets the stop flag, a
 // hurrying second Ctrl-C the hurry flag.

@@ -39,34 +39,48 @@ TEST(RunFrameTest, ExitStatusSaysHowTheRunEnded) {
   }
 }
 
+// Alone, the processors of this machine; with ranks, what every rank uses.
 TEST(RunFrameTest, PrintsItsProcessorsAndTimesLines) {
   const std::string path =
       ::testing::TempDir() + "gepfit_run_frame_" +
       std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
       ".txt";
-  EXPECT_EXIT(
-      {
-        std::FILE* out = std::fopen(path.c_str(), "w");
-        const run_frame frame(3, second_interrupt::ends_program, out);
-        frame.print_times();
-        std::fclose(out);
-        std::exit(0);
-      },
-      testing::ExitedWithCode(0), "");
-  std::FILE* in = std::fopen(path.c_str(), "r");
-  ASSERT_NE(in, nullptr);
-  char line[2][128] = {};
-  for (char* l : line) ASSERT_NE(std::fgets(l, sizeof line[0], in), nullptr);
-  std::fclose(in);
-  std::remove(path.c_str());
-  EXPECT_EQ(std::string(line[0]).rfind("Using 3 of the ", 0), 0u) << line[0];
-  double cpu = -1, wall = -1;
-  EXPECT_EQ(std::sscanf(line[1], "CPU time %lf seconds. Wall time %lf seconds.",
-                        &cpu, &wall),
-            2)
-      << line[1];
-  EXPECT_GE(cpu, 0.0);
-  EXPECT_GE(wall, 0.0);
+  lone_exchange one_rank;
+  const struct Case {
+    island_exchange* ranks;
+    std::string processors;  // how the first line begins
+  } cases[] = {
+      {nullptr, "Using 3 of the "},
+      {&one_rank, "Using 3 threads on 1 rank, on 1 machine of "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.processors);
+    EXPECT_EXIT(
+        {
+          std::FILE* out = std::fopen(path.c_str(), "w");
+          const run_frame frame(3, second_interrupt::ends_program, out,
+                                c.ranks);
+          frame.print_times();
+          std::fclose(out);
+          std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    ASSERT_NE(in, nullptr);
+    char line[2][128] = {};
+    for (char* l : line) ASSERT_NE(std::fgets(l, sizeof line[0], in), nullptr);
+    std::fclose(in);
+    std::remove(path.c_str());
+    EXPECT_EQ(std::string(line[0]).rfind(c.processors, 0), 0u) << line[0];
+    double cpu = -1, wall = -1;
+    EXPECT_EQ(
+        std::sscanf(line[1], "CPU time %lf seconds. Wall time %lf seconds.",
+                    &cpu, &wall),
+        2)
+        << line[1];
+    EXPECT_GE(cpu, 0.0);
+    EXPECT_GE(wall, 0.0);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // gepfit-mpi under mpirun gives what gepfit gives, byte for byte.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -41,6 +42,54 @@ TEST(MpiRunTest, EveryRankAndThreadCountGivesThePlainProgramsBytes) {
     const std::size_t first = run.err.find(banner);
     EXPECT_NE(first, std::string::npos);
     EXPECT_EQ(run.err.find(banner, first + 1), std::string::npos) << run.err;
+  }
+}
+
+// mpirun binds each rank to its own processors, yet the line counts the
+// machine's; a rank that has no island is said, and costs no byte.
+TEST(MpiRunTest, SaysWhatTheRanksUseAndWhichHaveNoIsland) {
+  const temp_folder folder;
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  const std::string machine = " ranks, on 1 machine of " +
+                              std::to_string(online) + " processor" +
+                              (online == 1 ? "" : "s") + ".\n";
+  const struct Case {
+    int ranks;
+    std::string args;
+    std::string processors;  // gepfit-mpi's line
+    std::string islands;     // how both programs' search line begins
+    std::string idle;        // gepfit-mpi's line after it, if any
+  } cases[] = {
+      {2, "-t2", "Using 2 threads on each of 2" + machine,
+       "Extended search: 4 islands of 30, ", ""},
+      {2, "--islands=1 -t1", "Using 1 thread on each of 2" + machine,
+       "Extended search: 1 island of 30, ",
+       "2 ranks for 1 island: 1 rank has no island to evolve.\n"},
+      {4, "--islands=2 -t1", "Using 1 thread on each of 4" + machine,
+       "Extended search: 2 islands of 30, ",
+       "4 ranks for 2 islands: 2 ranks have no island to evolve.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ranks) + " ranks, " + c.args);
+    const std::string args = "--search=extended -p30 -i100 -e1 -s5 " + c.args +
+                             " " + test_data("run_product.csv");
+    const run_result plain = run_shell(
+        std::string(GEPFIT_BIN) + " " + args + " plain.key", folder.path());
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    const run_result run =
+        run_shell(mpi_command(c.ranks, args + " mpi.key"), folder.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.processors + c.islands), std::string::npos)
+        << run.out;
+    EXPECT_NE(plain.out.find(c.islands), std::string::npos) << plain.out;
+    // Else the plain program's console and key file.
+    std::string shown = console(run.out);
+    const std::size_t idle = shown.find("constants per gene\n" + c.idle);
+    ASSERT_NE(idle, std::string::npos) << shown;
+    shown.erase(idle + std::string("constants per gene\n").size(),
+                c.idle.size());
+    EXPECT_EQ(shown, console(plain.out));
+    EXPECT_EQ(read_file(folder / "mpi.key"), read_file(folder / "plain.key"));
   }
 }
 

@@ -1,5 +1,5 @@
-// gepfit-mpi stopped: by a signal to mpirun, by a rank that dies, and
-// resumed from its checkpoint.
+// gepfit-mpi stopped: by a signal to mpirun or to its ranks, by a rank that
+// dies, and resumed from its checkpoint.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,29 +31,52 @@ int status_in(const temp_folder& folder) {
 const std::string k_endless =
     "--search=extended -p30 -i2000000000 -b100000 -e1 --no-progress -t1 ";
 
-TEST(MpiStopTest, CtrlCToMpirunEndsEveryRankAndRank0KeepsTheModel) {
-  const temp_folder folder;
-  // Open MPI's mpirun, signalled, waits this many seconds, sends SIGTERM
-  // to the ranks, waits as long again and sends SIGKILL: the ranks must
-  // agree to stop and rank 0 save the model in that time (1 s by default;
-  // a little more here, for a loaded machine).
-  const std::string command =
-      std::string(GEPFIT_MPIEXEC) + " --oversubscribe --mca " +
-      "odls_base_sigkill_timeout 3 -np 3 " + GEPFIT_MPI_BIN + " " + k_endless +
-      test_data("run_product.csv") + " out.key";
-  const run_result run = run_shell(
-      background(command, "grep -q '^Generation' out.txt", "kill -INT $pid"),
-      folder.path());
-  ASSERT_EQ(run.status, 0) << run.err;
-  const std::string out = read_file(folder / "out.txt");
-  EXPECT_NE(out.find("\nInterrupted at generation "), std::string::npos) << out;
-  EXPECT_NE(out.find("\nFinal model: R-square = "), std::string::npos);
-  // mpirun itself ends with 1 after a signal of its own.
-  EXPECT_NE(status_in(folder), 0);
-  const run_result shown = run_gepkey({"show", folder / "out.key"});
-  EXPECT_EQ(shown.status, 0) << shown.out;
-  EXPECT_NE(shown.out.find("the run was interrupted"), std::string::npos)
-      << shown.out;
+// Started as a script's background job, with SIGINT ignored in mpirun and
+// in the ranks, a signal still stops every rank at the same epoch's end,
+// and rank 0 keeps the model.
+TEST(MpiStopTest, ASignalStopsEveryRankAndRank0KeepsTheModel) {
+  const struct Case {
+    const char* name;
+    const char* signal;
+    bool to_ranks;  // to every rank, as srun signals its tasks; else mpirun
+    int status;
+  } cases[] = {
+      // mpirun ends with 1 after a signal that it answers itself.
+      {"Ctrl-C to mpirun", "INT", false, 1},
+      {"SIGTERM to mpirun", "TERM", false, 1},
+      // mpirun passes it on and ends with the ranks' status.
+      {"SIGUSR1 to mpirun", "USR1", false, 128 + 10},
+      {"Ctrl-C to every rank", "INT", true, 128 + 2},
+      {"SIGTERM to every rank", "TERM", true, 128 + 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const temp_folder folder;
+    // Open MPI's mpirun, signalled, sends SIGTERM to the ranks a moment
+    // later and SIGKILL as long again after: the ranks must agree to stop
+    // and rank 0 save the model in that time (1 s by default; a little
+    // more here, for a loaded machine).
+    const std::string command =
+        std::string("trap '' INT; ") + GEPFIT_MPIEXEC +
+        " --oversubscribe --mca odls_base_sigkill_timeout 3 -np 3 " +
+        "/bin/bash -c \"trap '' INT; exec " + GEPFIT_MPI_BIN + " " + k_endless +
+        test_data("run_product.csv") + " out.key\"";
+    const std::string to = c.to_ranks ? "$(pgrep -P $pid)" : "$pid";
+    const run_result run =
+        run_shell(background(command, "grep -q '^Generation' out.txt",
+                             "kill -" + std::string(c.signal) + " " + to),
+                  folder.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string out = read_file(folder / "out.txt");
+    EXPECT_NE(out.find("\nInterrupted at generation "), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\nFinal model: R-square = "), std::string::npos);
+    EXPECT_EQ(status_in(folder), c.status) << read_file(folder / "err.txt");
+    const run_result shown = run_gepkey({"show", folder / "out.key"});
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    EXPECT_NE(shown.out.find("the run was interrupted"), std::string::npos)
+        << shown.out;
+  }
 }
 
 TEST(MpiStopTest, ARankThatDiesEndsTheJobWithoutAHang) {

@@ -33,10 +33,12 @@ inline run_result run_shell(const std::string& script, const std::string& cwd) {
 }
 
 // The console of a run, its timing figures masked and without the line
-// of the processors it used, which says -t.
+// of the processors it used, which says -t: gepfit's ("Using 2 of the 4
+// processors on this machine.") or gepfit-mpi's ("Using 2 threads on each
+// of 2 ranks, ...").
 inline std::string console(const std::string& out) {
   static const std::regex processors(
-      "Using [0-9]+ of the [0-9]+ processors.*\n");
+      "Using [0-9]+ (of the [0-9]+ processors|(to [0-9]+ )?threads? on ).*\n");
   return std::regex_replace(mask_timing(out), processors, "");
 }
 
