@@ -8,7 +8,7 @@
 
 #include "bench_setup.h"
 #include "classic/pass.h"
-#include "cli/console_report.h"
+#include "app/console_report.h"
 #include "reference/classic_walk.h"
 
 namespace gepfit::bench {

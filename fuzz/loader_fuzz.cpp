@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/loader.h"
-#include "cli/run_settings.h"
+#include "app/loader.h"
+#include "app/run_settings.h"
 #include "data/table_reader.h"
 #include "fuzz/fuzz_support.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
-#include "cli/run_settings.h"
+#include "app/options.h"
+#include "app/run_settings.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,

@@ -5,30 +5,30 @@
 #include <cstdio>
 #include <string>
 
+#include "app/run_view.h"
+
 namespace gepfit {
 
 // One status line kept at the bottom of a terminal: redrawn in place at
 // most ten times a second, and erased before anything else is printed, so
 // that the console reads exactly as without it.
-class terminal_line {
+class terminal_line : public status_line {
  public:
-  using clock = std::chrono::steady_clock;
-
   explicit terminal_line(std::FILE* terminal) : terminal_(terminal) {}
-  ~terminal_line() { erase(); }
+  ~terminal_line() override { erase(); }
   terminal_line(const terminal_line&) = delete;
   terminal_line& operator=(const terminal_line&) = delete;
 
   // Whether a tenth of a second has passed since the last drawing (or the
   // last wait()) at `now`.
-  bool due(clock::time_point now) const {
+  bool due(clock::time_point now) const override {
     return now - last_draw_ >= std::chrono::milliseconds(100);
   }
   // Counts the next tenth of a second from `now`.
   void wait(clock::time_point now) { last_draw_ = now; }
   // Draws `text` in place of the line.
-  void draw(const std::string& text, clock::time_point now);
-  void erase();
+  void draw(const std::string& text, clock::time_point now) override;
+  void erase() override;
 
  private:
   std::FILE* terminal_;

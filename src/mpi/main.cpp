@@ -6,8 +6,9 @@
 #include <csignal>
 #include <cstdio>
 
-#include "cli/program.h"
-#include "cli/run_context.h"
+#include "app/program.h"
+#include "app/run_context.h"
+#include "app/run_view.h"
 #include "mpi/mpi_exchange.h"
 #include "runtime/interrupt.h"
 
@@ -41,7 +42,10 @@ int main(int argc, char** argv) {
     gepfit::run_context context;
     context.exchange = &exchange;
     context.abort_all = abort_all;
-    status = gepfit::run_program(argc, argv, context);
+    // Signals as gepfit's; no status line, which mpirun's forwarding of
+    // the ranks' output would break up.
+    gepfit::signal_view view;
+    status = gepfit::run_program(argc, argv, context, view);
   }
   MPI_Finalize();
   return status;

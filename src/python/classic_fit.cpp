@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "classic/pass.h"
-#include "cli/pass_loop.h"
-#include "cli/run_record.h"
-#include "cli/screening.h"
+#include "app/pass_loop.h"
+#include "app/run_record.h"
+#include "app/screening.h"
 #include "keyfile/key_file.h"
 #include "keyfile/keychain.h"
 #include "model/append_variable.h"

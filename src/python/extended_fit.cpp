@@ -1,10 +1,10 @@
 // The extended search as gepfit runs it, without its console.
 #include <stdexcept>
 
-#include "cli/columns_view.h"
-#include "cli/extended_mapping.h"
-#include "cli/run_record.h"
-#include "cli/search_input.h"
+#include "app/columns_view.h"
+#include "app/extended_mapping.h"
+#include "app/run_record.h"
+#include "app/search_input.h"
 #include "islands/search.h"
 #include "keyfile/key_file.h"
 #include "python/fit_run.h"

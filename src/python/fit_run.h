@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_settings.h"
+#include "app/run_settings.h"
 #include "data/dataset.h"
 #include "python/background_run.h"
 #include "python/progress_feed.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "cli/options.h"
+#include "app/options.h"
 #include "python/text_sink.h"
 
 namespace gepfit {

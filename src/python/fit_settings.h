@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_settings.h"
+#include "app/run_settings.h"
 
 namespace gepfit {
 

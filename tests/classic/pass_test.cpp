@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "classic/selection.h"
-#include "cli/console_report.h"
+#include "app/console_report.h"
 #include "expr/eval.h"
 #include "expr/karva.h"
 #include "support/capture.h"

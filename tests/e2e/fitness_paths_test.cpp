@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
-#include "cli/program.h"
+#include "app/options.h"
+#include "app/program.h"
 #include "reference/classic_walk.h"
 #include "support/capture.h"
 #include "support/run_binary.h"
@@ -47,7 +47,9 @@ run_output run_with(fitness_path path,
   reference::tree_walk_scorer walker;
   settings.reuse_scores = path == fitness_path::flat_reusing;
   if (path == fitness_path::tree_walk) settings.scorer = &walker;
-  const std::string text = capture_stdout([&] { run_with_settings(settings); });
+  signal_view view;
+  const std::string text =
+      capture_stdout([&] { run_with_settings(settings, {}, view); });
   return {std::regex_replace(mask_timing(text), processors, "Using #"),
           read_file(key_path)};
 }

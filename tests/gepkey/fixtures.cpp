@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cli/run_settings.h"
+#include "app/run_settings.h"
 #include "data/table_reader.h"
 #include "expr/limits.h"
 #include "keyfile/key_file.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "cli/gsl_error_guard.h"
+#include "app/gsl_error_guard.h"
 #include "expr/limits.h"
 #include "islands/internal/island_random.h"
 #include "islands/internal/multigene.h"

@@ -1,0 +1,135 @@
+#include "app/loader.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "data/table_reader.h"
+#include "expr/limits.h"
+
+namespace gepfit {
+namespace {
+
+// The echo always announces this many rows, however many were read.
+constexpr int k_echo_rows = 10;
+
+table_options options_for(const run_settings& s) {
+  table_options options;
+  options.delimiters = s.delimiters;
+  options.max_inputs = s.max_vars;
+  options.max_rows = s.max_rows;
+  return options;
+}
+
+// Every character read counts as an answer, the newline of a typed line
+// included; the end of input answers no.
+bool ask_to_continue(int found,
+                     const run_settings& s,
+                     std::FILE* in,
+                     std::FILE* out) {
+  for (;;) {
+    std::fprintf(out,
+                 "%d input vars are detected in %s, use only the first %d. "
+                 "[y/n]? ",
+                 found, s.infile.c_str(), s.max_vars);
+    std::fflush(out);
+    int answer = std::fgetc(in);
+    if (answer == 'Y' || answer == 'y') {
+      std::fprintf(out, "\n");
+      return true;
+    }
+    if (answer == 'N' || answer == 'n' || answer == EOF) {
+      std::fprintf(out, "Terminated.\n");
+      return false;
+    }
+  }
+}
+
+void print_titles(const dataset& data, std::FILE* out) {
+  if (data.has_header) {
+    std::fprintf(out, "%s(target) ", data.names[0].c_str());
+    for (int i = 1; i < data.ncols; ++i) {
+      std::fprintf(out, "%s(%c) ", data.names[i].c_str(),
+                   terminal_letter(i - 1));
+    }
+  } else {
+    std::fprintf(out, "%s ", "target");
+    for (int i = 1; i < data.ncols; ++i) {
+      std::fprintf(out, "%c ", terminal_letter(i - 1));
+    }
+  }
+  std::fprintf(out, "\n");
+}
+
+// Titles for every column of the file, values for the nvars in use.
+void echo_first_rows(const dataset& data, std::FILE* out) {
+  std::fprintf(out, "The first %d rows", k_echo_rows);
+  if (data.has_header) {
+    std::fprintf(out, " (with the header line)");
+  } else {
+    std::fprintf(out, " (with internal header line)");
+  }
+  std::fprintf(out, ":\n");
+  print_titles(data, out);
+  for (int i = 0; i < std::min(k_echo_rows, data.nrows); ++i) {
+    std::fprintf(out, "%f ", data.target[i]);
+    for (const auto& column : data.columns) std::fprintf(out, "%f ", column[i]);
+    std::fprintf(out, "\n");
+  }
+}
+
+}  // namespace
+
+void print_read_failure(const read_status& status,
+                        const std::string& path,
+                        std::FILE* out) {
+  switch (status.problem) {
+    case read_problem::none:
+      break;
+    case read_problem::cannot_open:
+      std::fprintf(out, "Cannot open file %s for reading.\n", path.c_str());
+      break;
+    case read_problem::read_error:
+      std::fprintf(out, "Error reading file %s.\n", path.c_str());
+      break;
+    case read_problem::empty:
+      std::fprintf(out, "The input file %s is empty.\n", path.c_str());
+      break;
+    case read_problem::no_field:
+      std::fprintf(out,
+                   "The first line of the input file does not look right.\n");
+      break;
+    case read_problem::short_line:
+      std::fprintf(out, "Line %d of %s has fewer than %d fields.\n",
+                   status.line, path.c_str(), status.fields);
+      break;
+  }
+}
+
+std::optional<dataset> load_dataset(const run_settings& settings,
+                                    std::FILE* answers_in,
+                                    std::FILE* out) {
+  table_reader reader(settings.infile, options_for(settings));
+  if (!reader.status().ok()) {
+    print_read_failure(reader.status(), settings.infile, out);
+    return std::nullopt;
+  }
+  if (reader.drops_columns() && !ask_to_continue(reader.head().input_columns(),
+                                                 settings, answers_in, out)) {
+    return std::nullopt;
+  }
+  std::fprintf(out, "Reading %d input variables per row.\n", reader.nvars());
+  const std::clock_t start = std::clock();
+  std::optional<dataset> data = reader.read_rows();
+  if (!data) {
+    print_read_failure(reader.status(), settings.infile, out);
+    return std::nullopt;
+  }
+  const double elapsed =
+      static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  std::fprintf(out, "%d rows are read from %s. Elapsed %.1f seconds. \n",
+               data->nrows, settings.infile.c_str(), elapsed);
+  echo_first_rows(*data, out);
+  return data;
+}
+
+}  // namespace gepfit

@@ -1,0 +1,26 @@
+#ifndef GEPFIT_APP_USAGE_H_
+#define GEPFIT_APP_USAGE_H_
+
+#include <cstdio>
+
+namespace gepfit {
+
+// The 21 usage lines with the built-in defaults; `prog` is the program
+// name as invoked.
+void print_usage(std::FILE* out, const char* prog);
+
+// The one-line banner printed before the arguments are scanned.
+void print_banner(std::FILE* err);
+
+// The 13 lines of extended help (-!).
+void print_help(std::FILE* err);
+
+// The long options, after the usage screen for --help.
+void print_long_options(std::FILE* out);
+
+// The program's name and version, and what it was built with.
+void print_version(std::FILE* out);
+
+}  // namespace gepfit
+
+#endif  // GEPFIT_APP_USAGE_H_
