@@ -97,7 +97,9 @@ bool is_plain_identifier(std::string_view name) {
 }
 
 std::string console_name(std::string_view name) {
-  if (is_plain_identifier(name)) return std::string(name);
+  // A formula writes an infinite or NaN number as these words.
+  const bool number_word = name == "inf" || name == "nan";
+  if (is_plain_identifier(name) && !number_word) return std::string(name);
   std::string quoted = "\"";
   for (char c : name) {
     if (c == '"' || c == '\\') {

@@ -60,7 +60,8 @@ bool is_plain_identifier(std::string_view name);
 
 // How the consoles write a name in a formula or a list: a plain identifier
 // as itself, any other name between double quotes, '"' and '\' escaped by
-// a backslash and a control byte as \xHH ("a+b"^2, "T (K)").
+// a backslash and a control byte as \xHH ("a+b"^2, "T (K)"). So are "inf"
+// and "nan", the words a formula writes for numbers.
 std::string console_name(std::string_view name);
 
 // Names for `total` variables, the inputs named by `inputs` first: each

@@ -99,6 +99,9 @@ TEST(NameRuleTest, QuotesEveryNameThatIsNoPlainIdentifier) {
       {"say \"hi\"\\", false, "\"say \\\"hi\\\"\\\\\""},
       {"bell\a", false, "\"bell\\x07\""},
       {"\xce\xb8", false, "\"\xce\xb8\""},
+      {"inf", true, "\"inf\""},
+      {"nan", true, "\"nan\""},
+      {"Inf", true, "Inf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
