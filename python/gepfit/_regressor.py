@@ -56,13 +56,12 @@ def _words(params, nrows, nvars):
 
 
 def _check_names(names):
-    seen = set()
-    for name in names:
-        if not name or any(ord(c) < 32 or ord(c) == 127 for c in name):
-            raise ValueError(f"feature name {name!r} cannot name an input")
-        if name in seen:
-            raise ValueError(f"feature name {name!r} appears twice")
-        seen.add(name)
+    """Feature names by the rule of gepfit's readers of key files."""
+    fault, index, _ = _gepfit.check_names([str(name) for name in names])
+    if fault == "repeated":
+        raise ValueError(f"feature name {names[index]!r} appears twice")
+    if fault:
+        raise ValueError(f"feature name {names[index]!r} cannot name an input")
 
 
 class _KeyOnDisk:

@@ -6,6 +6,7 @@
 
 #include "app/input_name.h"
 #include "app/run_record.h"
+#include "expr/input_name.h"
 #include "model/compact_formula.h"
 #include "model/linear_model.h"
 
@@ -68,7 +69,9 @@ run_summary extended_summary(const run_settings& settings,
 
 std::vector<std::string> search_input_names(const dataset& data) {
   std::vector<std::string> names;
-  for (int k = 0; k < data.nvars; ++k) names.push_back(input_name(data, k));
+  for (int k = 0; k < data.nvars; ++k) {
+    names.push_back(console_name(input_name(data, k)));
+  }
   return names;
 }
 

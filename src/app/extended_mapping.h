@@ -23,8 +23,9 @@ run_summary extended_summary(const run_settings& settings,
                              const dataset& data,
                              const search_result& result);
 
-// The names the island search's formulas give the dataset's inputs: the
-// header's, else a to z, then x27 on.
+// The names the island search's formulas give the dataset's inputs, as
+// the console writes them: the header's, else a to z, then x27 on; a name
+// that is no plain identifier in quotes (console_name).
 std::vector<std::string> search_input_names(const dataset& data);
 
 // A model's compact formula over `names`, every number in full: the law

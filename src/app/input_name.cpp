@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "expr/input_name.h"
+#include "expr/limits.h"
 
 namespace gepfit {
 
@@ -13,6 +14,10 @@ std::string input_name(const dataset& data, int k) {
     names.assign(data.names.begin() + 1, data.names.end());
   }
   return input_name(k, names);
+}
+
+std::string place_name(int k, bool extended) {
+  return extended ? input_name(k) : std::string(1, terminal_letter(k));
 }
 
 }  // namespace gepfit

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <ctime>
 
+#include "app/input_name.h"
 #include "data/table_reader.h"
+#include "expr/input_name.h"
 #include "expr/limits.h"
 
 namespace gepfit {
@@ -44,24 +46,24 @@ bool ask_to_continue(int found,
   }
 }
 
-void print_titles(const dataset& data, std::FILE* out) {
+void print_titles(const dataset& data, bool extended, std::FILE* out) {
   if (data.has_header) {
     std::fprintf(out, "%s(target) ", data.names[0].c_str());
     for (int i = 1; i < data.ncols; ++i) {
-      std::fprintf(out, "%s(%c) ", data.names[i].c_str(),
-                   terminal_letter(i - 1));
+      std::fprintf(out, "%s(%s) ", data.names[i].c_str(),
+                   place_name(i - 1, extended).c_str());
     }
   } else {
     std::fprintf(out, "%s ", "target");
     for (int i = 1; i < data.ncols; ++i) {
-      std::fprintf(out, "%c ", terminal_letter(i - 1));
+      std::fprintf(out, "%s ", place_name(i - 1, extended).c_str());
     }
   }
   std::fprintf(out, "\n");
 }
 
 // Titles for every column of the file, values for the nvars in use.
-void echo_first_rows(const dataset& data, std::FILE* out) {
+void echo_first_rows(const dataset& data, bool extended, std::FILE* out) {
   std::fprintf(out, "The first %d rows", k_echo_rows);
   if (data.has_header) {
     std::fprintf(out, " (with the header line)");
@@ -69,12 +71,47 @@ void echo_first_rows(const dataset& data, std::FILE* out) {
     std::fprintf(out, " (with internal header line)");
   }
   std::fprintf(out, ":\n");
-  print_titles(data, out);
+  print_titles(data, extended, out);
   for (int i = 0; i < std::min(k_echo_rows, data.nrows); ++i) {
     std::fprintf(out, "%f ", data.target[i]);
     for (const auto& column : data.columns) std::fprintf(out, "%f ", column[i]);
     std::fprintf(out, "\n");
   }
+}
+
+// Whether the header's names can name the run's columns everywhere they
+// go, the key file and its readers included; says why not on `out`. A
+// file without an input column (a binary file, say) names nothing: the
+// run ends on that.
+bool header_fits(const table_head& head,
+                 int ninputs,
+                 const std::string& path,
+                 std::FILE* out) {
+  if (!head.has_header || ninputs == 0) return true;
+  const name_verdict verdict = check_header(head.names, ninputs);
+  switch (verdict.fault) {
+    case name_fault::none:
+      return true;
+    case name_fault::empty:
+      std::fprintf(out, "Column %d of the header of %s has no name.\n",
+                   verdict.index + 1, path.c_str());
+      break;
+    case name_fault::control_byte:
+      std::fprintf(out,
+                   "Column %d of the header of %s holds the control byte "
+                   "%s; name it in printable characters.\n",
+                   verdict.index + 1, path.c_str(),
+                   printable_symbol(static_cast<char>(verdict.byte)).c_str());
+      break;
+    case name_fault::repeated:
+      std::fprintf(out,
+                   "Columns %d and %d of the header of %s are both named %s; "
+                   "each input needs a name of its own.\n",
+                   verdict.first + 1, verdict.index + 1, path.c_str(),
+                   console_name(head.names[verdict.index]).c_str());
+      break;
+  }
+  return false;
 }
 
 }  // namespace
@@ -113,6 +150,9 @@ std::optional<dataset> load_dataset(const run_settings& settings,
     print_read_failure(reader.status(), settings.infile, out);
     return std::nullopt;
   }
+  if (!header_fits(reader.head(), reader.nvars(), settings.infile, out)) {
+    return std::nullopt;
+  }
   if (reader.drops_columns() && !ask_to_continue(reader.head().input_columns(),
                                                  settings, answers_in, out)) {
     return std::nullopt;
@@ -128,7 +168,7 @@ std::optional<dataset> load_dataset(const run_settings& settings,
       static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   std::fprintf(out, "%d rows are read from %s. Elapsed %.1f seconds. \n",
                data->nrows, settings.infile.c_str(), elapsed);
-  echo_first_rows(*data, out);
+  echo_first_rows(*data, settings.extended, out);
   return data;
 }
 

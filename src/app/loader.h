@@ -18,8 +18,11 @@ namespace gepfit {
 // report and the echo of the first rows on `out`. The file is read once
 // from start to end, so it may be a pipe. Returns nothing after printing
 // the message of a failure: a file that cannot be opened or read, an empty
-// file, a first line without a field, or the answer no. A line short of a
-// row ends the observations silently.
+// file, a first line without a field, a header that check_header refuses
+// (a control byte in a name, two inputs of one name), or the answer no. A
+// line short of a row ends the observations silently. The echo names
+// inputs past z as the run's formulas do: the classic search by their
+// terminal symbols, the extended search x27, x28, ...
 std::optional<dataset> load_dataset(const run_settings& settings,
                                     std::FILE* answers_in,
                                     std::FILE* out);

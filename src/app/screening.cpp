@@ -3,6 +3,7 @@
 #include <gsl/gsl_fit.h>
 #include <gsl/gsl_statistics_double.h>
 
+#include "app/input_name.h"
 #include "app/run_record.h"
 #include "expr/limits.h"
 
@@ -16,8 +17,9 @@ void report_best(const run_settings& s,
                "R-square target %.3f can be met by single-variable "
                "regression:\n",
                s.r2_target);
-  std::fprintf(out, "target ~ %f*%c + (%f),\t R-square = %.3f\n", best.slope,
-               best.letter, best.intercept, best.rsquare);
+  std::fprintf(out, "target ~ %f*%s + (%f),\t R-square = %.3f\n", best.slope,
+               place_name(terminal_index(best.letter), s.extended).c_str(),
+               best.intercept, best.rsquare);
   std::fprintf(out,
                "Increase the R-square target using -e option, or remove the "
                "correlated input variable.\n");
@@ -40,7 +42,7 @@ std::optional<single_fit> screen_variables(const run_settings& s,
                    &c1, &cov00, &cov01, &cov11, &sumsq);
     const double rsquare = 1 - sumsq / tss;
     const char letter = terminal_letter(k);
-    std::fprintf(out, "%c: %.3f ", letter, rsquare);
+    std::fprintf(out, "%s: %.3f ", place_name(k, s.extended).c_str(), rsquare);
     if (rsquare > best.rsquare) best = {rsquare, letter, c0, c1};
   }
   std::fprintf(out, "\n");

@@ -2,6 +2,7 @@
 
 #include "app/input_name.h"
 #include "data/input_check.h"
+#include "expr/input_name.h"
 
 namespace gepfit {
 
@@ -25,7 +26,8 @@ bool fits_extended_search(const dataset& data,
       std::fprintf(out,
                    "Input %s is not a finite number in row %d; the extended "
                    "search needs every value finite.\n",
-                   input_name(data, verdict.column).c_str(), verdict.row);
+                   console_name(input_name(data, verdict.column)).c_str(),
+                   verdict.row);
       break;
     case input_fault::constant_target:
       std::fprintf(out,

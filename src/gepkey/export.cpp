@@ -155,6 +155,7 @@ class body_writer {
 };
 
 void add_records(const key_model& model,
+                 const std::vector<std::string>& names,
                  const std::function<std::string(double)>& number,
                  body_writer& writer) {
   const std::vector<bool> in_model = records_in_model(model);
@@ -164,7 +165,7 @@ void add_records(const key_model& model,
     const int index = model.initial_nvars() + k;
     writer.add(writer.language().variable(index),
                scaled_text(model.key.records[k], expression, "*", number),
-               variable_letter(index));
+               names[index]);
   }
 }
 
@@ -179,6 +180,7 @@ void add_genes(const key_model& model, body_writer& writer) {
 }  // namespace
 
 std::string model_body(const key_model& model,
+                       const std::vector<std::string>& names,
                        code_language language,
                        const assignment_writer& assign,
                        const std::function<std::string(double)>& number,
@@ -187,7 +189,7 @@ std::string model_body(const key_model& model,
   if (model.extended() != nullptr) {
     add_genes(model, writer);
   } else {
-    add_records(model, number, writer);
+    add_records(model, names, number, writer);
   }
   return writer.body();
 }

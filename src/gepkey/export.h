@@ -81,12 +81,14 @@ using assignment_writer =
 
 // The body that computes, in order, the parts of the final model: the
 // appended variables it reads, each scaled with numbers written by
-// `number`, or the genes of an extended model, each assigned to its
-// gene_name. Subexpressions nested too deep for the language are assigned
-// to temporaries t0, t1, ... first. `language` gives the variables, the
-// zero, the constants and the functions; every operation it applies is
-// added to `used`, for the helpers to emit.
+// `number` and named to `assign` by its name in `names`
+// (model_variable_names), or the genes of an extended model, each
+// assigned to its gene_name. Subexpressions nested too deep for the language
+// are assigned to temporaries t0, t1, ... first. `language` gives the
+// variables, the zero, the constants and the functions; every operation it
+// applies is added to `used`, for the helpers to emit.
 std::string model_body(const key_model& model,
+                       const std::vector<std::string>& names,
                        code_language language,
                        const assignment_writer& assign,
                        const std::function<std::string(double)>& number,

@@ -68,14 +68,14 @@ std::string file_comment(const key_model& model,
       " * gepkey: gepkey_model(x) computes what gepfit computes for its " +
       (model.extended() != nullptr ? "extended\n * model, "
                                    : "last\n * appended variable, ") +
-      variable_letter(model.final_variable()) +
+      model_variable_names(model, names)[model.final_variable()] +
       ", bit for bit when compiled without -ffast-math\n"
       " * and with -ffp-contract=off. x holds the inputs in the column order "
       "of\n"
       " * the data file:";
   for (int k = 0; k < model.initial_nvars(); ++k) {
     text += (k % 4 == 0 ? "\n *  " : "") + std::string(" x[") +
-            std::to_string(k) + "] " + c_comment(names[k]) + ";";
+            std::to_string(k) + "] " + c_comment_name(names[k]) + ";";
   }
   return text + "\n */\n#include <math.h>\n\n";
 }
@@ -111,7 +111,7 @@ std::string export_c(const key_model& model,
   c.forms = k_forms;
   const auto number = model.extended() != nullptr ? c_double : c_number;
   const std::string body = model_body(
-      model, c,
+      model, model_variable_names(model, names), c,
       [](const std::string& name, const std::string& expression,
          const std::string& letter) {
         return "  const double " + name + " = " + expression + ";" +

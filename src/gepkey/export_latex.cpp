@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "expr/input_name.h"
 #include "gepkey/emit_tree.h"
 #include "gepkey/escape.h"
 #include "gepkey/export.h"
@@ -48,8 +49,11 @@ std::string latex_constant(double value) {
 }
 
 // A single letter stays itself, letters and a number become a subscript
-// (x1 is x_{1}), anything else upright with its specials escaped.
+// (x1 is x_{1}), another plain identifier is upright with its specials
+// escaped, and any other name is quoted text, so that its spaces and
+// operators read as part of it.
 std::string latex_name(const std::string& name) {
+  if (!is_plain_identifier(name)) return latex_quoted(name);
   std::size_t letters = 0;
   while (letters < name.size() && std::isalpha((unsigned char)name[letters])) {
     ++letters;
@@ -88,20 +92,14 @@ constexpr function_form k_forms[] = {
 static_assert(std::size(k_forms) == k_function_count);
 static_assert(forms_follow_symbol_table(k_forms));
 
-std::string appended_name(int index) {
-  return index < 26 ? variable_letter(index)
-                    : "v_{" + std::to_string(index) + "}";
-}
-
 }  // namespace
 
 std::string export_latex(const key_model& model,
                          const std::vector<std::string>& names) {
+  std::vector<std::string> variables = model_variable_names(model, names);
+  for (std::string& name : variables) name = latex_name(name);
   code_language latex;
-  latex.variable = [&](int index) {
-    return index < model.initial_nvars() ? latex_name(names[index])
-                                         : appended_name(index);
-  };
+  latex.variable = [&](int index) { return variables[index]; };
   latex.zero = "0";
   latex.constant = latex_constant;
   latex.forms = k_forms;
@@ -119,7 +117,7 @@ std::string export_latex(const key_model& model,
     for (const et_ptr& tree : extended_trees(model)) {
       genes.push_back(emit_gene(tree.get(), latex));
     }
-    return text + appended_name(model.final_variable()) +
+    return text + variables[model.final_variable()] +
            " &= " + linear_text(*extended, genes, "\\cdot", latex_exact) +
            "\n\\end{aligned}\n";
   }
@@ -127,7 +125,7 @@ std::string export_latex(const key_model& model,
   for (int k = 0; k < model.nrecords(); ++k) {
     if (!in_model[k]) continue;
     const int index = model.initial_nvars() + k;
-    text += appended_name(index) + " &= " +
+    text += variables[index] + " &= " +
             scaled_text(model.key.records[k], emit_record(model, k, latex),
                         "\\cdot", latex_number) +
             (k + 1 < model.nrecords() ? " \\\\\n" : "\n");

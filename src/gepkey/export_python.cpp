@@ -98,7 +98,7 @@ std::string module_docstring(const key_model& model,
       "gepkey_model(x) computes what gepfit computes for its " +
       std::string(model.extended() != nullptr ? "extended\nmodel, "
                                               : "last appended\nvariable, ") +
-      variable_letter(model.final_variable()) +
+      model_variable_names(model, names)[model.final_variable()] +
       ", to the last bit. x holds the inputs in the column order of\n"
       "the data file, listed below. Where Python's math raises, the helpers\n"
       "return what C's math library returns.\n"
@@ -107,7 +107,7 @@ std::string module_docstring(const key_model& model,
   text += "# Key file: " + line_comment(model.path) + "\n# Inputs:";
   for (int k = 0; k < model.initial_nvars(); ++k) {
     text += (k % 4 == 0 ? "\n#  " : "") + std::string(" x[") +
-            std::to_string(k) + "] " + line_comment(names[k]) + ";";
+            std::to_string(k) + "] " + python_comment_name(names[k]) + ";";
   }
   return text + "\n\n";
 }
@@ -125,7 +125,7 @@ std::string export_python(const key_model& model,
   const auto number =
       model.extended() != nullptr ? python_float : python_number;
   const std::string body = model_body(
-      model, python,
+      model, model_variable_names(model, names), python,
       [](const std::string& name, const std::string& expression,
          const std::string& letter) {
         return "    " + name + " = " + expression +

@@ -65,7 +65,7 @@ std::string export_sympy(const key_model& model,
   sympy.constant = sympy_number;
   sympy.forms = k_forms;
   const std::string body = model_body(
-      model, sympy,
+      model, model_variable_names(model, names), sympy,
       [](const std::string& name, const std::string& expression,
          const std::string&) { return name + " = " + expression + "\n"; },
       sympy_number, used);

@@ -1,9 +1,7 @@
 #include "gepkey/input_names.h"
 
-#include <set>
-
+#include "expr/input_name.h"
 #include "expr/limits.h"
-#include "gepkey/escape.h"
 #include "gepkey/key_model.h"
 #include "gepkey/messages.h"
 #include "gepkey/model_data.h"
@@ -79,22 +77,30 @@ std::optional<std::vector<std::string>> header_names(const std::string& path,
 
 std::string names_error(const std::vector<std::string>& names,
                         const std::string& where) {
-  std::set<std::string> seen;
-  for (const std::string& name : names) {
-    if (const int code = first_control_byte(name); code >= 0) {
+  const name_verdict verdict = check_names(names);
+  switch (verdict.fault) {
+    case name_fault::none:
+      return "";
+    case name_fault::empty:
+      return where + " holds an empty name";
+    case name_fault::control_byte:
       return where + " holds a name with the control byte " +
-             printable_symbol(static_cast<char>(code));
-    }
-    if (!seen.insert(name).second) {
-      return where + " names two inputs " + name +
+             printable_symbol(static_cast<char>(verdict.byte));
+    case name_fault::repeated:
+      return where + " names two inputs " + console_name(names[verdict.index]) +
              ": each input needs a name of its own";
-    }
   }
   return "";
 }
 
 std::string names_list_error(const std::string& list) {
-  return names_error(split_list(list), "the list");
+  // An empty name is refused with the count, once the list meets the
+  // model's inputs (listed_names).
+  std::vector<std::string> names;
+  for (std::string& name : split_list(list)) {
+    if (!name.empty()) names.push_back(std::move(name));
+  }
+  return names_error(names, "the list");
 }
 
 std::optional<std::vector<std::string>> input_names(const name_source& source,

@@ -1,5 +1,7 @@
 #include "gepkey/key_model.h"
 
+#include <algorithm>
+
 #include "expr/input_name.h"
 #include "expr/karva.h"
 #include "expr/limits.h"
@@ -78,5 +80,11 @@ std::vector<et_ptr> extended_trees(const key_model& model) {
 }
 
 std::string variable_letter(int k) { return input_name(k); }
+
+std::vector<std::string> model_variable_names(
+    const key_model& model, const std::vector<std::string>& inputs) {
+  return variable_names(inputs,
+                        std::max(model.nvars(), model.final_variable() + 1));
+}
 
 }  // namespace gepfit

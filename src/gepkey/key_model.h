@@ -88,6 +88,13 @@ std::vector<et_ptr> extended_trees(const key_model& model);
 // x28, ... (input_name).
 std::string variable_letter(int k);
 
+// The names of every variable of the model, up to its final one: the
+// inputs named by `inputs`, then each appended variable and the final
+// model by its letter, numbered where an input has that name
+// (variable_names), so that no name stands for two variables.
+std::vector<std::string> model_variable_names(
+    const key_model& model, const std::vector<std::string>& inputs);
+
 }  // namespace gepfit
 
 #endif  // GEPFIT_GEPKEY_KEY_MODEL_H_

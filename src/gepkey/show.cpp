@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "expr/input_name.h"
 #include "expr/render.h"
 #include "gepkey/messages.h"
 #include "model/compact_formula.h"
@@ -31,7 +32,8 @@ std::string signed_number(double value) {
   return text.starts_with('-') ? text : "+" + text;
 }
 
-// Writes the formulas of a model's records, naming the inputs.
+// Writes the formulas of a model's records, naming every variable by
+// `names` (model_variable_names, as the console writes them).
 class formula_writer {
  public:
   formula_writer(const key_model& model, std::vector<std::string> names)
@@ -84,7 +86,7 @@ class formula_writer {
     } else if (index == own) {
       out += "0";  // its own place holds 0.0 while computed
     } else if (!substitute) {
-      out += variable_letter(index);
+      out += names_[index];
     } else {
       const int record = index - model_.initial_nvars();
       const scaled_gene& key = model_.key.records[record];
@@ -154,11 +156,14 @@ void print_inputs(const key_model& model,
     }
   }
   std::fprintf(out, "Inputs:");
-  for (const std::string& name : names) std::fprintf(out, " %s", name.c_str());
+  for (int k = 0; k < model.initial_nvars(); ++k) {
+    std::fprintf(out, " %s", names[k].c_str());
+  }
   std::fprintf(out, "\n");
 }
 
 void print_record(const key_model& model,
+                  const std::vector<std::string>& names,
                   const formula_writer& writer,
                   int k,
                   std::FILE* out) {
@@ -170,8 +175,7 @@ void print_record(const key_model& model,
                      ? "The input that met the target alone"
                      : "The pass that beat the target");
   }
-  std::fprintf(out, "%s = %s * ",
-               variable_letter(model.initial_nvars() + k).c_str(),
+  std::fprintf(out, "%s = %s * ", names[model.initial_nvars() + k].c_str(),
                full_number(key.slope).c_str());
   writer.write(out, k);
   std::fprintf(out, " + (%s)\t R-square = %.6f\n",
@@ -179,6 +183,7 @@ void print_record(const key_model& model,
 }
 
 void print_final_model(const key_model& model,
+                       const std::vector<std::string>& names,
                        const formula_writer& writer,
                        std::FILE* out) {
   const int last = model.nrecords() - 1;
@@ -192,7 +197,7 @@ void print_final_model(const key_model& model,
   }
   const scaled_gene& key = model.key.records[last];
   std::fprintf(out, "Final model over the inputs:\n%s = %s * ",
-               variable_letter(model.nvars() - 1).c_str(),
+               names[model.nvars() - 1].c_str(),
                full_number(key.slope).c_str());
   writer.write_substituted(out, last);
   std::fprintf(out, " + (%s)\n", full_number(key.intercept).c_str());
@@ -213,7 +218,7 @@ void print_extended_model(const key_model& model,
       model_formula(extended, model.initial_nvars(), model.functions1.c_str(),
                     model.functions2.c_str(), name);
   const int genes = static_cast<int>(extended.genes.size());
-  const std::string target = variable_letter(model.final_variable());
+  const std::string& target = names[model.final_variable()];
   std::fprintf(out,
                "Final model over the inputs, %d gene%s combined linearly:\n"
                "%s = %s\t R-square = %.6f\n"
@@ -227,23 +232,25 @@ void print_extended_model(const key_model& model,
 int run_show(const show_options& options, std::FILE* out, std::FILE* err) {
   const std::optional<key_model> model = load_key_model(options.key, err);
   if (!model) return k_gepkey_failure;
-  std::optional<std::vector<std::string>> names =
+  const std::optional<std::vector<std::string>> inputs =
       model_input_names(options.names, *model, err);
-  if (!names) return k_gepkey_failure;
-  print_inputs(*model, *names, out);
+  if (!inputs) return k_gepkey_failure;
+  std::vector<std::string> names = model_variable_names(*model, *inputs);
+  for (std::string& name : names) name = console_name(name);
+  print_inputs(*model, names, out);
   if (model->extended() != nullptr) {
-    print_extended_model(*model, *names, out);
+    print_extended_model(*model, names, out);
     return k_gepkey_success;
   }
   if (model->nrecords() == 0) {
     std::fprintf(out, "No variable was appended: the file holds no model.\n");
     return k_gepkey_success;
   }
-  const formula_writer writer(*model, std::move(*names));
+  const formula_writer writer(*model, names);
   for (int k = 0; k < model->nrecords(); ++k) {
-    print_record(*model, writer, k, out);
+    print_record(*model, names, writer, k, out);
   }
-  print_final_model(*model, writer, out);
+  print_final_model(*model, names, writer, out);
   return k_gepkey_success;
 }
 

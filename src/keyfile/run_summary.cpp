@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "expr/input_name.h"
 #include "expr/limits.h"
 #include "keyfile/key_format.h"
 
@@ -201,17 +202,8 @@ run_summary_result failure(std::string message) {
 // read, with room for files with more columns than it uses.
 constexpr std::int32_t k_max_names = 1 << 20;
 
-// The first control byte of `text` (below a space, or DEL), or -1.
-int control_byte(std::string_view text) {
-  for (char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code == 0x7F) return code;
-  }
-  return -1;
-}
-
 std::string control_error(std::string_view text, const std::string& what) {
-  const int code = control_byte(text);
+  const int code = first_control_byte(text);
   if (code < 0) return "";
   return what + " holds the control byte " +
          printable_symbol(static_cast<char>(code));

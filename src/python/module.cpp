@@ -8,6 +8,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "expr/input_name.h"
 #include "gepkey/export.h"
 #include "gepkey/show.h"
 #include "python/fit_run.h"
@@ -154,6 +155,28 @@ py::tuple export_model(const std::string& path, const std::string& language) {
   return py::make_tuple(status, out.text(), err.text());
 }
 
+// Why `names` cannot name a model's inputs, by the rule every reader of a
+// key file applies: the fault ("" for none, "empty", "control_byte" or
+// "repeated"), the name at fault and the earlier name it repeats.
+py::tuple check_input_names(const std::vector<std::string>& names) {
+  const name_verdict verdict = check_names(names);
+  const char* fault = "";
+  switch (verdict.fault) {
+    case name_fault::none:
+      break;
+    case name_fault::empty:
+      fault = "empty";
+      break;
+    case name_fault::control_byte:
+      fault = "control_byte";
+      break;
+    case name_fault::repeated:
+      fault = "repeated";
+      break;
+  }
+  return py::make_tuple(fault, verdict.index, verdict.first);
+}
+
 }  // namespace
 }  // namespace gepfit
 
@@ -170,4 +193,5 @@ PYBIND11_MODULE(_gepfit, m) {
   m.def("show", &gepfit::show, py::arg("path"));
   m.def("export", &gepfit::export_model, py::arg("path"), py::arg("language"));
   m.def("default_threads", &gepfit::default_threads);
+  m.def("check_names", &gepfit::check_input_names, py::arg("names"));
 }

@@ -134,6 +134,83 @@ TEST_F(LoaderTest, FailsWithOneMessage) {
   }
 }
 
+// Names that a key file or its readers would refuse, or that would print
+// two inputs alike, are refused before any row is read, by either search.
+TEST_F(LoaderTest, RefusesHeaderNamesThatCannotNameTheColumns) {
+  struct Case {
+    const char* name;
+    std::string contents;
+    int max_vars;
+    std::string out;  // empty: the data loads
+  } cases[] = {
+      {"control byte", "y,a\033[31mRED,b\n1,2,3\n", 26,
+       "Column 2 of the header of FILE holds the control byte \\x1B; name "
+       "it in printable characters.\n"},
+      {"control byte in the target's name", "y\x7f,a\n1,2\n", 26,
+       "Column 1 of the header of FILE holds the control byte \\x7F; name "
+       "it in printable characters.\n"},
+      {"two inputs of one name", "y,x,x,x\n1,2,3,4\n", 26,
+       "Columns 2 and 3 of the header of FILE are both named x; each input "
+       "needs a name of its own.\n"},
+      {"a quoted repeat", "y;a+b;c;a+b\n1;2;3;4\n", 26,
+       "Columns 2 and 4 of the header of FILE are both named \"a+b\"; each "
+       "input needs a name of its own.\n"},
+      {"odd names", "y,a+b,v[m/s],T(K)\n1,2,3,4\n", 26, ""},
+      {"the target named like an input", "x,x\n1,2\n", 26, ""},
+      {"a repeat past the inputs read", "y,a,b,a\n1,2,3,4\n", 2, ""},
+  };
+  for (const bool extended : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (extended ? ", extended" : ""));
+      run_settings settings = default_settings();
+      settings.extended = extended;
+      settings.max_vars = c.max_vars;
+      load_run run = load(c.contents, settings, "y");
+      EXPECT_EQ(run.data.has_value(), c.out.empty());
+      if (!c.out.empty()) {
+        EXPECT_EQ(run.out, c.out);
+      }
+    }
+  }
+}
+
+// Past z the classic search's terminal symbols are the bytes after it, as
+// its formulas write them; the extended search names those inputs x27, x28
+// ... everywhere, the echo included, whatever the file holds past them.
+TEST_F(LoaderTest, ExtendedEchoNamesInputsPastZByNumber) {
+  std::string row = "1";
+  for (int k = 0; k < 34; ++k) row += " " + std::to_string(k);
+  std::string titles = "target";
+  for (char c = 'a'; c <= 'z'; ++c) titles += std::string(" ") + c;
+  const std::string classic_titles = titles + " { | } ~ \x7f \x80 \x81 \x82 \n";
+  std::string extended_titles = titles;
+  for (int k = 27; k <= 34; ++k) extended_titles += " x" + std::to_string(k);
+  extended_titles += " \n";
+  for (const bool extended : {false, true}) {
+    SCOPED_TRACE(extended);
+    run_settings settings = default_settings();
+    settings.extended = extended;
+    settings.max_vars = 30;
+    load_run run = load(row + "\n", settings, "y");
+    ASSERT_TRUE(run.data.has_value());
+    EXPECT_NE(run.out.find(extended ? extended_titles : classic_titles),
+              std::string::npos)
+        << run.out;
+  }
+  run_settings settings = default_settings();
+  settings.extended = true;
+  settings.max_vars = 30;
+  std::string header = "y";
+  std::string values = "1";
+  for (int k = 0; k < 28; ++k) {
+    header += ",c" + std::to_string(k);
+    values += "," + std::to_string(k);
+  }
+  load_run named = load(header + "\n" + values + "\n", settings);
+  EXPECT_NE(named.out.find(" c25(z) c26(x27) c27(x28) \n"), std::string::npos)
+      << named.out;
+}
+
 TEST_F(LoaderTest, UnreadablePathFailsWithOneMessage) {
   struct Case {
     const char* name;

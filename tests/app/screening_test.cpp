@@ -95,5 +95,26 @@ TEST(ScreenVariablesTest, EndsOnlyWhenAVariableBeatsTheTarget) {
   }
 }
 
+// Past z the classic search names an input by its terminal symbol, the
+// extended search by its number.
+TEST(ScreenVariablesTest, NamesInputsPastZAsEachSearchDoes) {
+  std::vector<std::vector<double>> columns(28, weak);
+  columns[27] = line;
+  for (const bool extended : {false, true}) {
+    SCOPED_TRACE(extended);
+    run_settings settings = default_settings();
+    settings.extended = extended;
+    testing::captured_stream out;
+    ASSERT_TRUE(screen_variables(settings, make_data(columns), out.get()));
+    const std::string text = out.text();
+    const char* listed = extended ? "z: 0.200 x27: 0.200 x28: 1.000 \n"
+                                  : "z: 0.200 {: 0.200 |: 1.000 \n";
+    const char* best = extended ? "target ~ 2.000000*x28 + (1.000000)"
+                                : "target ~ 2.000000*| + (1.000000)";
+    EXPECT_NE(text.find(listed), std::string::npos) << text;
+    EXPECT_NE(text.find(best), std::string::npos) << text;
+  }
+}
+
 }  // namespace
 }  // namespace gepfit

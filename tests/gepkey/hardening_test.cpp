@@ -66,14 +66,16 @@ TEST(HardeningTest, ExportsEscapeNamesForTheirLanguage) {
     const char* names;
     std::vector<std::string> wanted;
   } cases[] = {
-      {"latex", "p_value,r%", {"\\mathrm{p\\_value}", "\\mathrm{r\\%}"}},
+      {"latex", "p_value,r%", {"\\mathrm{p\\_value}", "\\text{``r\\%''}"}},
       {"latex",
        "a\\b,c^d~",
-       {"\\mathrm{a\\backslash{}b}",
-        "\\mathrm{c\\text{\\textasciicircum}"
-        "d\\text{\\textasciitilde}}"}},
+       {"\\text{``a\\textbackslash{}b''}",
+        "\\text{``c\\textasciicircum{}d\\textasciitilde{}''}"}},
       {"latex", "x1,y", {"x_{1}", "y"}},
-      {"c", "u*/v,w", {"x[0] u* /v;"}},
+      {"latex", "a+b,c d", {"\\text{``a+b''}", "\\text{``c d''}"}},
+      {"c", "u*/v,w", {"x[0] \"u*\\057v\";", "x[1] w;"}},
+      {"c", "a+b,\"q\"", {"x[0] \"a+b\";", "x[1] \"\\\"q\\\"\";"}},
+      {"python", "a+b,w", {"x[0] \"a+b\";", "x[1] w;"}},
       {"sympy", "q\"\\,w", {"sympy.Symbol(\"q\\\"\\\\\")"}},
   };
   for (const Case& c : cases) {
