@@ -1,7 +1,8 @@
 // Writes the checkpoint target's seed corpus into the folder it is given
-// (fuzz/corpus/checkpoint): states that the target's two searches save at
-// a few migration points, each behind the byte that says so, and one
-// whole checkpoint file.
+// (fuzz/corpus/checkpoint): states that the target's two runs save, each
+// behind the byte that says so (the first, a middle and the last of the
+// first run; the last of each search of the second), and one whole
+// checkpoint file, of a middle state.
 //   build-fuzz/fuzz/checkpoint_corpus fuzz/corpus/checkpoint
 #include <gsl/gsl_errno.h>
 
@@ -13,6 +14,7 @@
 
 #include "cli/checkpoint_file.h"
 #include "fuzz/checkpoint_setup.h"
+#include "islands/internal/staged_state.h"
 
 namespace {
 
@@ -51,12 +53,26 @@ int main(int argc, char** argv) {
                    states.size());
       return 1;
     }
-    // The first, a middle one and the last.
-    const std::size_t picks[] = {0, states.size() / 2, states.size() - 1};
+    const search_options& s = fuzzing::checkpoint_setup_of(variant).settings();
+    std::vector<std::size_t> picks = {0, states.size() / 2, states.size() - 1};
+    if (variant != 0) {
+      // The last state of each search.
+      picks.clear();
+      std::size_t first = 0;
+      for (std::size_t k = 1; k <= states.size(); ++k) {
+        if (k < states.size() &&
+            read_staged_state(states[k], s).stage ==
+                read_staged_state(states[first], s).stage) {
+          continue;
+        }
+        picks.push_back(k - 1);
+        first = k;
+      }
+    }
     const char mode = static_cast<char>(1 | variant << 1);
     for (const std::size_t k : picks) {
       const std::string name = folder + "/" +
-                               (variant == 0 ? "constants_" : "none_") +
+                               (variant == 0 ? "alone_" : "functions_") +
                                std::to_string(k);
       if (!write(name, mode + states[k])) return 1;
     }
@@ -64,8 +80,8 @@ int main(int argc, char** argv) {
     // A whole file, as the program writes it.
     const std::string file = folder + "/file";
     std::string why;
-    if (!write_checkpoint(file, fuzzing::k_checkpoint_data_hash, states.back(),
-                          why)) {
+    if (!write_checkpoint(file, fuzzing::k_checkpoint_data_hash,
+                          states[states.size() / 2], why)) {
       std::fprintf(stderr, "%s\n", why.c_str());
       return 1;
     }

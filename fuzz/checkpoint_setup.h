@@ -19,15 +19,19 @@ constexpr std::uint64_t k_checkpoint_data_hash = 0x6765706669742d66ULL;
 
 // A search of the checkpoint target and of its seed corpus: a tiny one, so
 // that resuming it takes a moment, on data of two inputs. Variant 0 has
-// constants and never meets its target, so that it runs passes until its
-// limit; variant 1 has none and meets its target, then polishes.
+// constants, searches the target alone and never meets its target, so
+// that it runs passes until its limit; variant 1 has no constants, meets
+// its target, polishes, and searches functions of the target after.
 class checkpoint_setup {
  public:
   explicit checkpoint_setup(int variant) {
     for (int i = 0; i < 24; ++i) {
       a_.push_back(0.25 * i - 2.0);
       b_.push_back(std::fmod(0.37 * i, 3.0) + 0.5);
-      y_.push_back(a_.back() * a_.back() * b_.back() - std::sin(b_.back()));
+      y_.push_back(variant == 0
+                       ? a_.back() * a_.back() * b_.back() - std::sin(b_.back())
+                       : a_.back() * a_.back() * b_.back() +
+                             std::exp(b_.back() / 4) + 1.0);
     }
     columns_[0] = a_.data();
     columns_[1] = b_.data();
@@ -35,8 +39,6 @@ class checkpoint_setup {
     settings_.genes = 2;
     settings_.head = 3;
     settings_.constants = variant == 0 ? 3 : 0;
-    if (variant != 0) settings_.functions1 = "SQ";
-    if (variant == 0) settings_.r2_target = 1.0;
     settings_.islands = 2;
     settings_.popsize = 6;
     settings_.max_iter = 24;
@@ -47,8 +49,13 @@ class checkpoint_setup {
     settings_.polish = 3;
     settings_.tune_count = 2;
     settings_.tune_steps = 3;
-    settings_.transforms = 0;
     settings_.seed = 11 + variant;
+    if (variant == 0) {
+      settings_.r2_target = 1.0;
+      settings_.transforms = 0;
+    } else {
+      settings_.functions1 = "SQ";
+    }
     layout_ = layout_for(settings_, data_.nvars);
   }
   checkpoint_setup(const checkpoint_setup&) = delete;

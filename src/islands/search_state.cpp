@@ -138,7 +138,7 @@ long saved_generation(std::string_view bytes) {
   in.get<std::int64_t>();  // the pass
   in.get<std::int64_t>();  // its start
   const std::int64_t generation = in.get<std::int64_t>();
-  if (generation < 0) byte_reader::fail();
+  if (generation < 0 || generation > k_most_generations) byte_reader::fail();
   return static_cast<long>(generation);
 }
 

@@ -9,6 +9,7 @@
 #include "islands/internal/byte_codec.h"
 #include "islands/internal/island.h"
 #include "islands/internal/search_state.h"
+#include "islands/internal/staged_state.h"
 
 namespace gepfit {
 namespace {
@@ -30,30 +31,6 @@ void check_symbol(char symbol,
   }
   if (symbol == k_constant_symbol && layout.constants == 0) {
     refuse("a gene holds the constant symbol, but genes have no numbers");
-  }
-}
-
-// A model's gene: the whole open reading frame of a gene of the layout,
-// with a number for each constant symbol it reads.
-void check_gene(const constant_gene& gene,
-                const multigene_layout& layout,
-                const symbol_classes& classes) {
-  const std::size_t length = gene.symbols.size();
-  if (length == 0 || length > static_cast<std::size_t>(layout.gene_symbols())) {
-    refuse("a model's gene of " + std::to_string(length) +
-           " symbols is not a gene of the search");
-  }
-  const int frame = static_cast<int>(length);
-  for (int k = 0; k < frame; ++k) {
-    check_symbol(gene.symbols[k], k, layout, classes);
-  }
-  if (open_reading_frame(gene.symbols.data(), frame, classes) != frame) {
-    refuse("a model's gene " + gene.symbols + " is not a gene of the search");
-  }
-  const int constants = count_constants(gene.symbols.data(), frame);
-  if (gene.constants.size() != static_cast<std::size_t>(constants)) {
-    refuse("a model's gene reads " + std::to_string(constants) +
-           " constants but holds " + std::to_string(gene.constants.size()));
   }
 }
 
@@ -98,29 +75,23 @@ void check_score(const multigene_score& score, const multigene_layout& layout) {
 }
 
 void check_model(const scored_model& model, const multigene_layout& layout) {
+  const symbol_classes classes = layout_classes(layout);
+  check_run_model(model, &classes);
   const linear_model& m = model.model;
-  if (m.coefficients.empty()) {
-    if (!m.genes.empty() || model.size != 0) {
-      refuse("an empty model with genes or a size");
-    }
-    return;
-  }
   if (m.genes.size() > static_cast<std::size_t>(layout.genes)) {
     refuse("a model of " + std::to_string(m.genes.size()) +
            " genes where at most " + std::to_string(layout.genes) + " fit");
   }
-  if (m.coefficients.size() != m.genes.size() + 1) {
-    refuse("a model of " + std::to_string(m.genes.size()) + " genes with " +
-           std::to_string(m.coefficients.size()) + " coefficients");
+  for (const constant_gene& gene : m.genes) {
+    const std::size_t length = gene.symbols.size();
+    if (length > static_cast<std::size_t>(layout.gene_symbols())) {
+      refuse("a model's gene of " + std::to_string(length) +
+             " symbols is longer than a gene of the search");
+    }
+    for (std::size_t k = 0; k < length; ++k) {
+      check_symbol(gene.symbols[k], static_cast<int>(k), layout, classes);
+    }
   }
-  const symbol_classes classes = layout_classes(layout);
-  for (const constant_gene& gene : m.genes) check_gene(gene, layout, classes);
-  if (model.size != model_size(m)) {
-    refuse("a model of size " + std::to_string(model.size) +
-           " whose genes hold " + std::to_string(model_size(m)) + " symbols");
-  }
-  if (std::isnan(model.error)) refuse("a model's error is not a number");
-  check_generation(model.generation, 0);
 }
 
 void check_sizes(const std::vector<scored_model>& by_size,
@@ -176,6 +147,69 @@ void check_search_state(const search_state& state,
     scratch.load(in);
     if (!in.done()) byte_reader::fail();
   }
+}
+
+void check_run_model(const scored_model& model, const symbol_classes* classes) {
+  const linear_model& m = model.model;
+  if (m.coefficients.empty()) {
+    if (!m.genes.empty() || model.size != 0) {
+      refuse("an empty model with genes or a size");
+    }
+    return;
+  }
+  if (m.genes.size() > static_cast<std::size_t>(k_max_combined)) {
+    refuse("a model of " + std::to_string(m.genes.size()) + " genes");
+  }
+  if (m.coefficients.size() != m.genes.size() + 1) {
+    refuse("a model of " + std::to_string(m.genes.size()) + " genes with " +
+           std::to_string(m.coefficients.size()) + " coefficients");
+  }
+  for (const constant_gene& gene : m.genes) {
+    const std::size_t length = gene.symbols.size();
+    if (length == 0 || length > static_cast<std::size_t>(k_max_gene_length)) {
+      refuse("a model's gene of " + std::to_string(length) + " symbols");
+    }
+    const int constants =
+        count_constants(gene.symbols.data(), static_cast<int>(length));
+    if (gene.constants.size() != static_cast<std::size_t>(constants)) {
+      refuse("a model's gene reads " + std::to_string(constants) +
+             " constants but holds " + std::to_string(gene.constants.size()));
+    }
+    if (classes == nullptr) continue;
+    for (const char symbol : gene.symbols) {
+      if (!classes->in_any_set(symbol)) {
+        refuse("a model's gene holds " + printable_symbol(symbol) +
+               ", a symbol of no set");
+      }
+    }
+    if (open_reading_frame(gene.symbols.data(), static_cast<int>(length),
+                           *classes) != static_cast<int>(length)) {
+      refuse("a model's gene is not an expression over the inputs");
+    }
+  }
+  if (model.size != model_size(m)) {
+    refuse("a model of size " + std::to_string(model.size) +
+           " whose genes hold " + std::to_string(model_size(m)) + " symbols");
+  }
+  if (std::isnan(model.error)) refuse("a model's error is not a number");
+  check_generation(model.generation, 0);
+}
+
+void check_staged_state(const staged_state& state) {
+  check_generation(state.generations, 0);
+  check_generation(state.target_generation, -1);
+  if (std::isnan(state.best_key)) refuse("the best key is not a number");
+  check_run_model(state.best);
+  for (const scored_model& m : state.models) check_run_model(m);
+}
+
+void check_staged_models(const staged_state& state,
+                         const search_options& settings,
+                         int nvars) {
+  const symbol_classes classes = model_classes(
+      nvars, settings.functions1.c_str(), settings.functions2.c_str());
+  check_run_model(state.best, &classes);
+  for (const scored_model& m : state.models) check_run_model(m, &classes);
 }
 
 }  // namespace gepfit

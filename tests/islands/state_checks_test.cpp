@@ -14,6 +14,7 @@
 #include "islands/internal/multigene.h"
 #include "islands/internal/multigene_operators.h"
 #include "islands/internal/search_state.h"
+#include "islands/internal/staged_state.h"
 #include "islands/multigene_layouts.h"
 #include "islands/search.h"
 #include "islands/search_checks.h"
@@ -50,7 +51,8 @@ search_options settings() {
   return s;
 }
 
-// Every state a run of `s` saves.
+// Every state a run of `s` saves: the run's, each holding its running
+// search's.
 std::vector<std::string> saved_states(search_options s, const table& t) {
   std::vector<std::string> states;
   s.checkpoint = [&](const std::string& state) { states.push_back(state); };
@@ -155,7 +157,7 @@ const crafted_case k_cases[] = {
      [](search_state& st, const context&) {
        st.best.model.coefficients.pop_back();
      }},
-    {"best model's gene not a whole reading frame", "not a gene",
+    {"best model's gene not a whole reading frame", "not an expression",
      [](search_state& st, const context&) {
        constant_gene& gene = st.best.model.genes.front();
        gene.symbols += 'a';
@@ -289,6 +291,40 @@ const crafted_case k_cases[] = {
      [](std::string& bytes) { bytes += '\0'; }},
 };
 
+// What a case of the run's state changes.
+struct run_case {
+  const char* name;
+  const char* reason;
+  void (*change)(staged_state&);
+};
+
+const run_case k_run_cases[] = {
+    {"best model larger than its genes", "model of size 100000",
+     [](staged_state& st) { st.best.size = 100000; }},
+    {"model short of a coefficient", "coefficients",
+     [](staged_state& st) { st.models.back().model.coefficients.pop_back(); }},
+    {"model's gene short of a constant", "reads",
+     [](staged_state& st) {
+       scored_model& m = st.models.back();
+       m.size += 3 - static_cast<int>(m.model.genes.front().symbols.size());
+       m.model.genes.front() = {"+??", {1.0}};
+     }},
+    {"model's error not a number", "error",
+     [](staged_state& st) {
+       st.models.front().error = std::numeric_limits<double>::quiet_NaN();
+     }},
+    {"model found at generation -1", "generation",
+     [](staged_state& st) { st.models.back().generation = -1; }},
+    {"generations beyond any run", "generation",
+     [](staged_state& st) { st.generations = k_most_generations + 1; }},
+    {"target met beyond any run", "generation",
+     [](staged_state& st) { st.target_generation = k_most_generations + 1; }},
+    {"best key not a number", "key",
+     [](staged_state& st) {
+       st.best_key = std::numeric_limits<double>::quiet_NaN();
+     }},
+};
+
 class StateChecksTest : public ::testing::Test {
  protected:
   StateChecksTest()
@@ -297,16 +333,35 @@ class StateChecksTest : public ::testing::Test {
         layout_(layout_for(settings_, 2)),
         states_(saved_states(settings_, data_)) {}
 
-  // A search's state as read, empty until read.
+  staged_state staged(const std::string& bytes) const {
+    return read_staged_state(bytes, settings_);
+  }
+  // The target's search's state as read.
   search_state read(const std::string& bytes) const {
     search_state state(layout_, settings_.islands);
     read_search_state(bytes, settings_, state);
     return state;
   }
+  // Resumes from `bytes` and expects a refusal that says `reason`.
+  void expect_refused(const std::string& bytes, const char* reason) const {
+    search_options resumed = settings_;
+    resumed.resume = bytes;
+    recorder report;
+    try {
+      run_search(resumed, data_.view(), report);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(reason), std::string::npos)
+          << e.what();
+    }
+    EXPECT_TRUE(report.improvements.empty());
+  }
 
   const table data_;
   const search_options settings_;
   const multigene_layout layout_;
+  // The run's states: of its target's search (the search alone here),
+  // then the final choice's.
   const std::vector<std::string> states_;
 };
 
@@ -314,14 +369,23 @@ TEST_F(StateChecksTest, EveryRealStateReadsBackToItsBytes) {
   ASSERT_GE(states_.size(), 6u);
   for (std::size_t k = 0; k < states_.size(); ++k) {
     SCOPED_TRACE("state " + std::to_string(k));
-    EXPECT_EQ(write_search_state(read(states_[k]), settings_), states_[k]);
+    const staged_state run = staged(states_[k]);
+    EXPECT_EQ(write_staged_state(run, settings_), states_[k]);
+    EXPECT_NO_THROW(check_staged_models(run, settings_, 2));
+    if (k + 1 == states_.size()) {
+      EXPECT_EQ(run.stage, staged_state::k_final_stage);
+      continue;
+    }
+    EXPECT_EQ(write_search_state(read(run.running), settings_), run.running);
   }
 }
 
 TEST_F(StateChecksTest, CraftedStatesAreRefusedSayingWhy) {
-  // The last state has all the cases change: a champion, migrants, a best
-  // model of two genes and a pass after the first.
-  const std::string& real = states_.back();
+  // The last state of the search has all the cases change: a champion,
+  // migrants, a best model of two genes and a pass after the first.
+  ASSERT_GE(states_.size(), 2u);
+  const staged_state run = staged(states_[states_.size() - 2]);
+  const std::string& real = run.running;
   {
     const search_state state = read(real);
     ASSERT_TRUE(state.have_champion);
@@ -340,18 +404,86 @@ TEST_F(StateChecksTest, CraftedStatesAreRefusedSayingWhy) {
     }
     if (k.change_bytes != nullptr) k.change_bytes(bytes);
     ASSERT_NE(bytes, real);
-    search_options resumed = settings_;
-    resumed.resume = bytes;
-    recorder report;
+    staged_state changed = run;
+    changed.running = bytes;
+    expect_refused(write_staged_state(changed, settings_), k.reason);
+  }
+}
+
+TEST_F(StateChecksTest, CraftedRunStatesAreRefusedSayingWhy) {
+  // The final choice's state holds the run's best and its front.
+  const staged_state real = staged(states_.back());
+  ASSERT_GE(real.models.size(), 2u);
+  ASSERT_FALSE(real.models.back().model.genes.empty());
+  for (const run_case& k : k_run_cases) {
+    SCOPED_TRACE(k.name);
+    staged_state changed = real;
+    k.change(changed);
+    expect_refused(write_staged_state(changed, settings_), k.reason);
+  }
+}
+
+// The models of a run's state decode over the run's inputs: a variable
+// past them is refused, though it reads over more inputs.
+TEST_F(StateChecksTest, RunModelsDecodeOverTheInputs) {
+  const staged_state real = staged(states_.back());
+  const struct {
+    const char* name;
+    constant_gene gene;
+    const char* reason;  // over 2 inputs; none over 3
+  } cases[] = {
+      {"a third input", {"c", {}}, "no set"},
+      {"a function of a third input", {"*ac", {}}, "no set"},
+      {"a gene that does not close", {"+a", {}}, "not an expression"},
+      {"a gene past its end", {"Qaa", {}}, "not an expression"},
+  };
+  ASSERT_FALSE(real.models.back().model.genes.empty());
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    staged_state changed = real;
+    scored_model& m = changed.models.back();
+    m.model.genes.front() = k.gene;
+    m.size = model_size(m.model);
+    EXPECT_NO_THROW(check_staged_state(changed));
     try {
-      run_search(resumed, data_.view(), report);
+      check_staged_models(changed, settings_, 2);
       ADD_FAILURE() << "accepted";
     } catch (const std::invalid_argument& e) {
       EXPECT_NE(std::string(e.what()).find(k.reason), std::string::npos)
           << e.what();
     }
-    EXPECT_TRUE(report.improvements.empty());
+    const bool closes =
+        k.reason[0] == 'n' && k.reason[1] == 'o' && k.reason[2] == ' ';
+    if (closes) {
+      EXPECT_NO_THROW(check_staged_models(changed, settings_, 3));
+    }
   }
+}
+
+// A run that searches functions of the target saves models lifted from
+// them, one long gene each: every state it saves passes every check.
+TEST(RunStateChecksTest, TakesTheStatesOfARunWithFunctionsOfTheTarget) {
+  const table t = testing::make_table(2, 40, [](const double* r) {
+    return r[0] * r[0] * (r[1] + 3) + std::exp(r[1] / 4) + 1;
+  });
+  search_options s = settings();
+  s.transforms = 5;
+  s.r2_target = 0.99999;
+  s.functions1 = "SQ";
+  const std::vector<std::string> states = saved_states(s, t);
+  bool lifted = false;
+  for (std::size_t k = 0; k < states.size(); ++k) {
+    SCOPED_TRACE("state " + std::to_string(k));
+    staged_state run;
+    ASSERT_NO_THROW(run = read_staged_state(states[k], s));
+    EXPECT_NO_THROW(check_staged_models(run, s, 2));
+    for (const scored_model& m : run.models) {
+      lifted = lifted || (m.model.genes.size() == 1 &&
+                          m.model.genes[0].symbols.size() >
+                              static_cast<std::size_t>(2 * s.head + 1));
+    }
+  }
+  EXPECT_TRUE(lifted);
 }
 
 // The checks take every chromosome the search makes: random ones and

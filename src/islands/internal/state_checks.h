@@ -16,6 +16,7 @@
 namespace gepfit {
 
 struct search_state;
+struct staged_state;
 
 // The most generations a state may name: far beyond any run, and small
 // enough that no sum of generation numbers overflows.
@@ -58,6 +59,28 @@ void check_sizes(const std::vector<scored_model>& by_size,
 // of a search takes or refuses a state alike, whatever islands it holds.
 void check_search_state(const search_state& state,
                         const search_options& settings);
+
+// A model of the whole run, of the target's search or lifted from a
+// function of the target's into one gene: the empty one, or at most
+// k_max_combined genes, each of 1 to k_max_gene_length symbols with a
+// number for each constant symbol, a coefficient more than genes, a size
+// that is the sum of its genes' symbols, an error that is a number and a
+// generation. With `classes` (model_classes of the run's inputs and
+// functions), each gene also decodes wholly over them.
+void check_run_model(const scored_model& model,
+                     const symbol_classes* classes = nullptr);
+
+// What a run's state holds besides the running search's state: its
+// generation numbers, its best key, and its models by check_run_model
+// without the inputs, which the state does not know.
+void check_staged_state(const staged_state& state);
+
+// The run's models, its best and the others, decode wholly over its
+// `nvars` inputs and the settings' functions: what a run that resumes
+// from `state` checks before it uses them.
+void check_staged_models(const staged_state& state,
+                         const search_options& settings,
+                         int nvars);
 
 }  // namespace gepfit
 
