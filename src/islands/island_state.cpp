@@ -45,8 +45,9 @@ void island::load(byte_reader& in) {
   }
   best_ = static_cast<int>(best);
   best_key_ = in.get<double>();
-  if (std::isnan(best_key_))
+  if (std::isnan(best_key_)) {
     byte_reader::fail("an island's best key is not a number");
+  }
   improved_at_ = static_cast<long>(in.get<std::int64_t>());
   check_generation(improved_at_, 0);
   for (scored_model& m : by_size_) m = get_model(in);
