@@ -14,7 +14,7 @@ multigene_score get_score(byte_reader& in) {
   s.error = in.get<double>();
   s.rsquare = in.get<double>();
   s.key = in.get<double>();
-  s.size = static_cast<int>(in.get<std::int64_t>());
+  s.size = in.get_int();
   return s;
 }
 
@@ -43,7 +43,7 @@ scored_model get_model(byte_reader& in) {
   m.model.coefficients = in.get_vector<double>();
   m.model.rsquare = in.get<double>();
   m.error = in.get<double>();
-  m.size = static_cast<int>(in.get<std::int64_t>());
+  m.size = in.get_int();
   m.generation = static_cast<long>(in.get<std::int64_t>());
   return m;
 }

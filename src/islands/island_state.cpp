@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "islands/internal/island.h"
+#include "islands/internal/state_checks.h"
 
 namespace gepfit {
 
@@ -24,21 +27,41 @@ void island::save(byte_writer& out) const {
 void island::load(byte_reader& in) {
   in.get_exactly(current_.bytes);
   in.get_exactly(current_.numbers);
-  for (multigene_score& s : scores_) s = get_score(in);
+  check_chromosomes(current_);
+  for (multigene_score& s : scores_) {
+    s = get_score(in);
+    check_score(s, layout_);
+  }
   in.get_exactly(coefficients_);
   const auto state = in.get<island_random::state_type>();
-  if (state == island_random::state_type{}) byte_reader::fail();
+  if (state == island_random::state_type{}) {
+    byte_reader::fail("an island's random state is zero");
+  }
   rng_ = island_random(state);
   const std::int64_t best = in.get<std::int64_t>();
-  if (best < 0 || best >= current_.size) byte_reader::fail();
+  if (best < 0 || best >= current_.size) {
+    byte_reader::fail("an island's best chromosome " + std::to_string(best) +
+                      " is not one of its " + std::to_string(current_.size));
+  }
   best_ = static_cast<int>(best);
   best_key_ = in.get<double>();
+  if (std::isnan(best_key_)) {
+    byte_reader::fail("an island's best key is not a number");
+  }
   improved_at_ = static_cast<long>(in.get<std::int64_t>());
+  check_generation(improved_at_, 0);
   for (scored_model& m : by_size_) m = get_model(in);
   in.get_exactly(by_size_chromosomes_.bytes);
   in.get_exactly(by_size_chromosomes_.numbers);
+  check_sizes(by_size_, by_size_chromosomes_);
   batch_seen_ = static_cast<long>(in.get<std::int64_t>());
-  stale_ = in.get<std::int64_t>() != 0;
+  // The version of a draw of rows: its generation + 1, 0 for none.
+  if (batch_seen_ < 0 || batch_seen_ > k_most_generations + 1) {
+    byte_reader::fail("an island's draw of rows out of range");
+  }
+  const std::int64_t stale = in.get<std::int64_t>();
+  if (stale != 0 && stale != 1) byte_reader::fail("a flag other than 0 or 1");
+  stale_ = stale == 1;
   // A state is saved between epochs, when no improvement waits for its
   // exact score.
   waiting_generation_ = -1;

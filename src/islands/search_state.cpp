@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "islands/internal/byte_codec.h"
+#include "islands/internal/state_checks.h"
 
 namespace gepfit {
 namespace {
@@ -106,7 +107,7 @@ void read_search_state(std::string_view bytes,
     throw std::invalid_argument(
         "the saved state is of a search with other settings");
   }
-  state.pass = static_cast<int>(in.get<std::int64_t>());
+  state.pass = in.get_int();
   state.pass_start = static_cast<long>(in.get<std::int64_t>());
   state.generation = static_cast<long>(in.get<std::int64_t>());
   state.polish_until = static_cast<long>(in.get<std::int64_t>());
@@ -114,11 +115,11 @@ void read_search_state(std::string_view bytes,
   state.best = get_model(in);
   state.target_generation = static_cast<long>(in.get<std::int64_t>());
   in.get_exactly(state.restart);
-  state.have_champion = in.get<std::uint8_t>() != 0;
+  state.have_champion = in.get_flag();
   std::vector<multigene_score> champion(1);
   get_slots(in, state.champion, champion, state.champion_coefficients);
   state.champion_score = champion[0];
-  state.have_migrants = in.get<std::uint8_t>() != 0;
+  state.have_migrants = in.get_flag();
   get_slots(in, state.migrants, state.migrant_scores,
             state.migrant_coefficients);
   for (std::string& isle : state.islands) isle = in.get_text();
@@ -127,6 +128,7 @@ void read_search_state(std::string_view bytes,
       (settings.npass > 0 && state.pass >= settings.npass)) {
     byte_reader::fail();
   }
+  check_search_state(state, settings);
 }
 
 long saved_generation(std::string_view bytes) {
@@ -136,7 +138,7 @@ long saved_generation(std::string_view bytes) {
   in.get<std::int64_t>();  // the pass
   in.get<std::int64_t>();  // its start
   const std::int64_t generation = in.get<std::int64_t>();
-  if (generation < 0) byte_reader::fail();
+  if (generation < 0 || generation > k_most_generations) byte_reader::fail();
   return static_cast<long>(generation);
 }
 

@@ -6,6 +6,7 @@
 #include "expr/limits.h"
 #include "islands/internal/byte_codec.h"
 #include "islands/internal/search_state.h"
+#include "islands/internal/state_checks.h"
 #include "islands/internal/target_transform.h"
 
 namespace gepfit {
@@ -96,6 +97,7 @@ staged_state read_staged_state(std::string_view bytes,
   check(in.done());
   // The target's search saves no result of searches before it.
   check(state.stage > 0 || (state.models.empty() && state.generations == 0));
+  check_staged_state(state);
   return state;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -87,9 +88,32 @@ class byte_reader {
     rest_.remove_prefix(n);
     return text;
   }
+  // A whole number saved in 64 bits that must fit an int.
+  int get_int() {
+    const auto value = get<std::int64_t>();
+    if (value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max()) {
+      fail("a number beyond an int's range");
+    }
+    return static_cast<int>(value);
+  }
+  // A yes or no saved in a byte: 0 or 1, nothing else.
+  bool get_flag() {
+    const auto value = get<std::uint8_t>();
+    if (value > 1) fail("a flag other than 0 or 1");
+    return value == 1;
+  }
   bool done() const { return rest_.empty(); }
+  // The bytes not read yet.
+  std::size_t left() const { return rest_.size(); }
   [[noreturn]] static void fail() {
     throw std::invalid_argument("the island search's saved state is damaged");
+  }
+  // Bytes that are all there but do not make a state the search can
+  // take: `what` says why.
+  [[noreturn]] static void fail(std::string_view what) {
+    throw std::invalid_argument("the island search's saved state is damaged: " +
+                                std::string(what));
   }
 
  private:
