@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/checkpoint_file.h"
+#include "app/checkpoint_file.h"
 #include "fuzz/checkpoint_setup.h"
 #include "islands/internal/staged_state.h"
 

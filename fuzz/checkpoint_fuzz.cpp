@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/checkpoint_file.h"
+#include "app/checkpoint_file.h"
 #include "fuzz/checkpoint_setup.h"
 #include "fuzz/fuzz_support.h"
 #include "islands/internal/byte_codec.h"

@@ -15,6 +15,7 @@
 #include "islands/internal/search_run.h"
 #include "islands/internal/search_state.h"
 #include "islands/internal/staged_state.h"
+#include "islands/internal/state_checks.h"
 #include "islands/internal/target_transform.h"
 
 namespace gepfit {
@@ -183,6 +184,8 @@ std::function<void(const std::string&)> staged_search::saver(
 
 bool staged_search::resume(staged_state& state) {
   state = read_staged_state(s_.resume, s_);
+  // Whether its models' genes read only inputs there are.
+  check_staged_models(state, s_, data_.nvars);
   // The same data give the same functions of the target.
   const bool known =
       state.stage == 0 || state.stage == staged_state::k_final_stage ||

@@ -457,6 +457,8 @@ TEST_F(StateChecksTest, RunModelsDecodeOverTheInputs) {
     if (closes) {
       EXPECT_NO_THROW(check_staged_models(changed, settings_, 3));
     }
+    // The search itself refuses the state before it reads past its inputs.
+    expect_refused(write_staged_state(changed, settings_), k.reason);
   }
 }
 
