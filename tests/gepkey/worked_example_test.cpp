@@ -1,4 +1,5 @@
-// The README's worked example shows what the programs print.
+// The worked example of the README and of docs/ shows what the programs
+// print.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,7 +27,7 @@ std::string lines_between(const std::string& text,
   return part;
 }
 
-TEST(WorkedExampleTest, TheReadmeShowsWhatGepkeyPrints) {
+TEST(WorkedExampleTest, TheDocumentsShowWhatTheProgramsPrint) {
   // The example's paths, relative to a folder like the source tree's.
   const temp_folder folder;
   const std::string& dir = folder.path();
@@ -35,10 +36,15 @@ TEST(WorkedExampleTest, TheReadmeShowsWhatGepkeyPrints) {
   const run_result fitted = run_gepfit(
       {"-i300", "examples/formula.csv", "build/formula.key"}, "", dir);
   ASSERT_EQ(fitted.status, 0);
+  // The quick start and the page on gepfit show the run's passes, the page
+  // on gepkey what gepkey prints of its key file.
   const std::string readme = read_file(example("../README.md"));
+  const std::string gepfit_page = read_file(example("../docs/gepfit.md"));
+  const std::string gepkey_page = read_file(example("../docs/gepkey.md"));
   for (const std::string& line : lines_of(fitted.out)) {
     if (line.rfind("Round ", 0) == 0) {
       EXPECT_NE(readme.find(line + "\n"), std::string::npos) << line;
+      EXPECT_NE(gepfit_page.find(line + "\n"), std::string::npos) << line;
     }
   }
   struct Case {
@@ -64,9 +70,15 @@ TEST(WorkedExampleTest, TheReadmeShowsWhatGepkeyPrints) {
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string shown =
         c.first.empty() ? run.out : lines_between(run.out, c.first, c.last);
-    EXPECT_NE(readme.find(command + "\n"), std::string::npos);
-    EXPECT_NE(readme.find(shown), std::string::npos) << shown;
+    EXPECT_NE(gepkey_page.find(command + "\n"), std::string::npos);
+    EXPECT_NE(gepkey_page.find(shown), std::string::npos) << shown;
   }
+  // The README's quick start shows the end of what `show` prints.
+  const run_result show = run_gepkey({"show", "build/formula.key"}, "", dir);
+  const std::string final_model =
+      lines_between(show.out, "Final model over the inputs:", "f = ");
+  EXPECT_FALSE(final_model.empty());
+  EXPECT_NE(readme.find(final_model), std::string::npos) << final_model;
 }
 
 }  // namespace
