@@ -81,5 +81,45 @@ TEST(WorkedExampleTest, TheDocumentsShowWhatTheProgramsPrint) {
   EXPECT_NE(readme.find(final_model), std::string::npos) << final_model;
 }
 
+TEST(WorkedExampleTest, TheExtendedSearchExampleShowsWhatTheProgramsPrint) {
+  const temp_folder folder;
+  const std::string& dir = folder.path();
+  std::filesystem::create_directory(dir + "/build");
+  std::filesystem::create_directory_symlink(example(""), dir + "/examples");
+  const run_result fitted = run_gepfit(
+      {"--search=extended", "examples/formula.csv", "build/formula-x.key"}, "",
+      dir);
+  ASSERT_EQ(fitted.status, 0) << fitted.err;
+  const run_result shown = run_gepkey({"show", "build/formula-x.key"}, "", dir);
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  const std::string readme = read_file(example("../README.md"));
+  const std::string page = read_file(example("../docs/extended-search.md"));
+  // The end of the run, as the quick start shows it; the settings, the
+  // law's improvement, the end and the front's first members, as the page
+  // on the extended search shows them, with what gepkey shows of the key.
+  const std::string end =
+      lines_between(fitted.out, "Cannot meet", "Pareto front");
+  const struct {
+    const char* where;
+    const std::string& text;
+    std::string shown;
+  } cases[] = {
+      {"README.md", readme, end},
+      {"extended-search.md", page,
+       lines_between(fitted.out, "Extended search:", "Max generations")},
+      {"extended-search.md", page,
+       lines_between(fitted.out, "Generation 9:", "Generation 9:")},
+      {"extended-search.md", page,
+       lines_between(fitted.out, "Cannot meet", "*")},
+      {"extended-search.md", page,
+       lines_between(shown.out, "Written by", "As scored:")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    EXPECT_FALSE(c.shown.empty());
+    EXPECT_NE(c.text.find(c.shown), std::string::npos) << c.shown;
+  }
+}
+
 }  // namespace
 }  // namespace gepfit::testing
