@@ -12,8 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/option_help.h"
 #include "app/usage.h"
 #include "expr/limits.h"
+#include "islands/search.h"
 #include "model/linear_model.h"
 
 namespace gepfit {
@@ -165,16 +167,28 @@ bool read_count(const std::string& text, int low, int high, int& value) {
   return true;
 }
 
-// Seconds of a time limit: a finite number above 0, and no more than a
-// year, so that the deadline stays far within the clock's range.
+// What a whole-number long option takes, for its error message.
+std::string count_words(const option_range& range) {
+  return "give a whole number from " + std::to_string(range.low) + " to " +
+         std::to_string(range.high);
+}
+
+// Seconds of a time limit: a finite number above 0, and no more than the
+// island search takes.
 bool read_seconds(const std::string& text, double& value) {
+  constexpr double longest = k_longest_time_limit.count();
   char* end = nullptr;
   const double read = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(read > 0) || !(read <= 3.2e7)) {
+  if (text.empty() || *end != '\0' || !(read > 0) || !(read <= longest)) {
     return false;
   }
   value = read;
   return true;
+}
+
+std::string seconds_words() {
+  return "give seconds above 0, at most " +
+         std::to_string(k_longest_time_limit.count());
 }
 
 // A long option: --name, or --name=value / --name value when it takes one
@@ -203,44 +217,45 @@ scan_outcome scan_long(const char* arg,
     used_next = true;
     return true;
   };
-  const auto bad_value = [&]() {
-    std::fprintf(err, "--%.*s error: %s is no valid value.\n",
+  // Names the value and what the option takes instead.
+  const auto bad_value = [&](const std::string& takes) {
+    std::fprintf(err, "--%.*s error: %s is no valid value: %s.\n",
                  static_cast<int>(name.size()), name.data(),
-                 value ? value->c_str() : "nothing");
+                 value ? value->c_str() : "nothing", takes.c_str());
     return scan_outcome::error;
   };
   const bool flag = !value;
   if (name == "no-progress" && flag) {
     s.progress = false;
   } else if (name == "help" && flag) {
-    print_usage(out, prog);
-    print_long_options(out);
+    print_option_help(out, prog);
     return scan_outcome::done;
   } else if (name == "version" && flag) {
     print_version(out);
     return scan_outcome::done;
   } else if (name == "checkpoint" || name == "resume") {
-    if (!take_value() || value->empty()) return bad_value();
+    if (!take_value() || value->empty()) return bad_value("give a file name");
     (name == "checkpoint" ? s.checkpoint : s.resume) = *value;
   } else if (name == "search") {
-    if (!take_value()) return bad_value();
+    const char* takes = "give classic or extended";
+    if (!take_value()) return bad_value(takes);
     if (*value == "classic") {
       s.extended = false;
     } else if (*value == "extended") {
       s.extended = true;
     } else {
-      return bad_value();
+      return bad_value(takes);
     }
   } else if (name == "time") {
     if (!take_value() || !read_seconds(*value, s.time_limit)) {
-      return bad_value();
+      return bad_value(seconds_words());
     }
   } else {
     for (const count_field& c : k_count_fields) {
       if (name != c.option.name) continue;
       if (!take_value() || !read_count(*value, c.option.range.low,
                                        c.option.range.high, s.*c.field)) {
-        return bad_value();
+        return bad_value(count_words(c.option.range));
       }
       s.search_options_given = true;
       return scan_outcome::proceed;

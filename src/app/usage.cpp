@@ -92,50 +92,6 @@ void print_help(std::FILE* err) {
   std::fprintf(err, "Windows: set OMP_NUM_THREADS=8\n");
 }
 
-void print_long_options(std::FILE* out) {
-  std::fprintf(out, "Long options:\n");
-  std::fprintf(out,
-               "--no-progress  No progress line on a terminal's standard "
-               "error\n");
-  const search_options x;  // the search's defaults
-  std::fprintf(out,
-               "--search=NAME  classic (the default) or extended: several "
-               "islands of\n"
-               "               multigene chromosomes with numeric constants, "
-               "combined by\n"
-               "               least squares. Its defaults: -p%d per island, "
-               "-i%ld generations\n"
-               "               of the whole run, -h%d, -e%g; -b passes at "
-               "most (no limit: a\n"
-               "               pass that stagnates gives way to a new one); "
-               "-c, -m, -x and -X\n"
-               "               do not apply\n",
-               x.popsize, x.max_iter, x.head, x.r2_target);
-  for (const count_field& c : k_count_fields) {
-    const count_option& o = c.option;
-    // The descriptions start in column 16.
-    const int pad = 11 - static_cast<int>(std::strlen(o.name));
-    std::fprintf(out, "--%s=N%*s%s, %d to %d [%d]%s (extended)\n", o.name, pad,
-                 "", o.about, o.range.low, o.range.high, o.fallback(), o.after);
-  }
-  std::fprintf(out,
-               "--time=S       Extended search: end after S seconds (above 0) "
-               "with the best\n"
-               "               model, and no generation limit unless -i "
-               "gives one. Without\n"
-               "               it (the default) there is no time limit and "
-               "one seed gives one\n"
-               "               result\n"
-               "--checkpoint=F Save the search's state in file F at every "
-               "migration\n"
-               "               (extended)\n"
-               "--resume=F     Go on from the state saved in file F, to the "
-               "same end as a\n"
-               "               run never stopped (extended)\n");
-  std::fprintf(out, "--help         Print this help and exit\n");
-  std::fprintf(out, "--version      Print the version and exit\n");
-}
-
 void print_version(std::FILE* out) {
   std::fprintf(out, "gepfit %s\n", program_version());
   std::fprintf(out, "built with %s\n", build_libraries().c_str());

@@ -5,8 +5,9 @@
 
 namespace gepfit {
 
-// The 21 usage lines with the built-in defaults; `prog` is the program
-// name as invoked.
+// The 21 usage lines with the built-in defaults, for a command line
+// without arguments; `prog` is the program name as invoked. --help prints
+// print_option_help's screen instead.
 void print_usage(std::FILE* out, const char* prog);
 
 // The one-line banner printed before the arguments are scanned.
@@ -14,9 +15,6 @@ void print_banner(std::FILE* err);
 
 // The 13 lines of extended help (-!).
 void print_help(std::FILE* err);
-
-// The long options, after the usage screen for --help.
-void print_long_options(std::FILE* out);
 
 // The program's name and version, and what it was built with.
 void print_version(std::FILE* out);

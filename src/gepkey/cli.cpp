@@ -30,13 +30,13 @@ void add_key_options(CLI::App& command, key_source& key) {
       ->required();
   command
       .add_option("-o,--functions1", key.functions1,
-                  "One-operand function symbols of the run (default: as "
-                  "the key file records, else ACDELQRS)")
+                  "One-operand function symbols of the run, 1 to 10 "
+                  "(default: as the key file records, else ACDELQRS)")
       ->check(check_function_set);
   command
       .add_option("-O,--functions2", key.functions2,
-                  "Two-operand function symbols of the run (default: as "
-                  "the key file records, else +*-/^)")
+                  "Two-operand function symbols of the run, 1 to 10 "
+                  "(default: as the key file records, else +*-/^)")
       ->check(check_function_set);
 }
 

@@ -33,6 +33,10 @@ inline constexpr option_range k_constants_range{0, 100};
 inline constexpr option_range k_tune_steps_range{0, 1000};
 inline constexpr option_range k_transforms_range{0, 5};
 
+// The longest time limit a search takes: a year, so that its deadline stays
+// far within the clock's range.
+inline constexpr std::chrono::seconds k_longest_time_limit{31'536'000};
+
 // How often each operator of the search acts: per symbol for the
 // mutations, per chromosome (or pair, for recombination) for the others.
 struct variation_rates {

@@ -10,7 +10,6 @@ namespace gepfit {
 namespace {
 
 constexpr double k_infinity = std::numeric_limits<double>::infinity();
-constexpr std::chrono::seconds k_longest_time{32'000'000};
 
 // A NaN is out of range too.
 bool in_unit_range(double value) { return value >= 0 && value <= 1; }
@@ -41,10 +40,9 @@ std::string problem_of(const search_options& s) {
     return "functions of the target must be " + range_text(k_transforms_range);
   }
   if (s.npass < 0) return "the passes must not be negative";
-  // At most a year, as the command line takes, so that a deadline stays
-  // far within the clock's range.
-  if (s.time_limit.count() < 0 || s.time_limit > k_longest_time) {
-    return "the time limit must be 0 to a year";
+  if (s.time_limit.count() < 0 || s.time_limit > k_longest_time_limit) {
+    return "the time limit must be 0 to " +
+           std::to_string(k_longest_time_limit.count()) + " seconds (a year)";
   }
   if (!in_unit_range(s.r2_target)) return "the R-square target must be 0 to 1";
   if (s.threads < 1) return "a thread at least must run";

@@ -251,25 +251,32 @@ TEST(LongOptionsTest, ChooseTheSearchAndItsSettings) {
        "- g6 i4 c10"},
       {{"--search=fast"},
        scan_outcome::error,
-       "--search error: fast is no valid value.\n"},
+       "--search error: fast is no valid value: give classic or "
+       "extended.\n"},
       {{"--search"},
        scan_outcome::error,
-       "--search error: nothing is no valid value.\n"},
+       "--search error: nothing is no valid value: give classic or "
+       "extended.\n"},
       {{"--genes=0"},
        scan_outcome::error,
-       "--genes error: 0 is no valid value.\n"},
+       "--genes error: 0 is no valid value: give a whole number from 1 "
+       "to 16.\n"},
       {{"--genes=17"},
        scan_outcome::error,
-       "--genes error: 17 is no valid value.\n"},
+       "--genes error: 17 is no valid value: give a whole number from 1 "
+       "to 16.\n"},
       {{"--islands=2x"},
        scan_outcome::error,
-       "--islands error: 2x is no valid value.\n"},
+       "--islands error: 2x is no valid value: give a whole number from 1 "
+       "to 64.\n"},
       {{"--constants=-1"},
        scan_outcome::error,
-       "--constants error: -1 is no valid value.\n"},
+       "--constants error: -1 is no valid value: give a whole number "
+       "from 0 to 100.\n"},
       {{"--tune=1001"},
        scan_outcome::error,
-       "--tune error: 1001 is no valid value.\n"},
+       "--tune error: 1001 is no valid value: give a whole number from 0 "
+       "to 1000.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

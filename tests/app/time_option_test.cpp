@@ -42,9 +42,13 @@ TEST(TimeOptionTest, TakesSecondsAboveZeroOnly) {
     const char* value;
     double seconds;  // 0: refused
   } cases[] = {
-      {"60", 60}, {"0.25", 0.25}, {"1e-3", 1e-3}, {"3.2e7", 3.2e7}, {"-1", 0},
-      {"0", 0},   {"x", 0},       {"", 0},        {"5s", 0},        {"nan", 0},
-      {"inf", 0}, {"3.3e7", 0},   {"-0", 0},
+      {"60", 60},     {"0.25", 0.25},
+      {"1e-3", 1e-3}, {"31536000", 31536000},  // a year
+      {"-1", 0},      {"0", 0},
+      {"x", 0},       {"", 0},
+      {"5s", 0},      {"nan", 0},
+      {"inf", 0},     {"31536000.000000004", 0},  // the next double
+      {"3.2e7", 0},   {"-0", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -56,13 +60,16 @@ TEST(TimeOptionTest, TakesSecondsAboveZeroOnly) {
       EXPECT_EQ(run.err, "");
     } else {
       EXPECT_EQ(run.err, std::string("--time error: ") + c.value +
-                             " is no valid value.\n");
+                             " is no valid value: give seconds above 0, at "
+                             "most 31536000.\n");
     }
   }
   // The value may be the next argument, and may not be missing.
   EXPECT_TRUE(check({"--search=extended", "--time", "2"}).ok);
   const checked missing = check({"--search=extended", "--time"});
-  EXPECT_EQ(missing.err, "--time error: data.csv is no valid value.\n");
+  EXPECT_EQ(missing.err,
+            "--time error: data.csv is no valid value: give seconds above 0, "
+            "at most 31536000.\n");
 }
 
 TEST(TimeOptionTest, NeedsTheExtendedSearch) {

@@ -157,16 +157,20 @@ TEST(ExtendedRunTest, CommandLineErrorsExitWithTwo) {
     std::vector<std::string> args;
     const char* err;
   } cases[] = {
-      {{"--search=quick", data}, "--search error: quick is no valid value.\n"},
+      {{"--search=quick", data},
+       "--search error: quick is no valid value: give classic or extended.\n"},
       {{"--genes=3", data},
        "--genes, --islands, --constants, --tune and --transforms need "
        "--search=extended.\n"},
       {{"--search=extended", "--islands=0", data},
-       "--islands error: 0 is no valid value.\n"},
+       "--islands error: 0 is no valid value: give a whole number from 1 to "
+       "64.\n"},
       {{"--search=extended", "--time=-1", data},
-       "--time error: -1 is no valid value.\n"},
+       "--time error: -1 is no valid value: give seconds above 0, at most "
+       "31536000.\n"},
       {{"--search=extended", "--time=x", data},
-       "--time error: x is no valid value.\n"},
+       "--time error: x is no valid value: give seconds above 0, at most "
+       "31536000.\n"},
       {{"--time=5", data}, "--time needs --search=extended.\n"},
   };
   for (const auto& c : cases) {

@@ -114,12 +114,13 @@ TEST(LongOptionsTest, HelpVersionAndUnknownNames) {
       {"gepfit version", run_gepfit({"--version"}), 0, "gepfit " + version},
       {"gepkey version", run_gepkey({"--version"}), 0, "gepkey " + version},
       {"help", run_gepfit({"--help"}), 0,
-       "Usage: .*gepfit \\[options\\] infile \\[outfile\\] \n(.*\n)*"
-       "Long options:\n--no-progress .*\n--search=NAME .*\n( .*\n)*"
+       "Usage: .*gepfit \\[options\\] infile \\[outfile\\]\n(.*\n)*"
+       "Long options: .*\n--search=NAME .*\n( .*\n)*"
        "--genes=N .*\n--islands=N .*\n--constants=N .*\n--tune=N .*\n .*\n"
        "--transforms=N .*\n .*\n"
        "--time=S .*\n( .*\n)*"
        "--checkpoint=F .*\n .*\n--resume=F .*\n .*\n"
+       "--no-progress .*\n"
        "--help .*\n"
        "--version .*\n"},
       {"unknown", run_gepfit({"--colour", "data"}), 2, "No such option: -\n"},

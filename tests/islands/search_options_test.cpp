@@ -88,6 +88,15 @@ TEST(SearchOptionsTest, RefusesWhatTheSearchCannotRun) {
       {"more than a year",
        [](search_options& s) { s.time_limit = std::chrono::hours(24 * 400); },
        true},
+      {"a year",
+       [](search_options& s) { s.time_limit = std::chrono::hours(24 * 365); },
+       false},
+      {"a year and a nanosecond",
+       [](search_options& s) {
+         s.time_limit =
+             std::chrono::hours(24 * 365) + std::chrono::nanoseconds(1);
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
