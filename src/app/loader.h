@@ -19,7 +19,10 @@ namespace gepfit {
 // from start to end, so it may be a pipe. Returns nothing after printing
 // the message of a failure: a file that cannot be opened or read, an empty
 // file, a first line without a field, or the answer no. A line short of a
-// row ends the observations silently.
+// row ends the observations silently, and a field that is no number reads
+// as what strtod makes of it; for the extended search (settings.extended)
+// each is a failure instead, as is an empty field, and only blank lines
+// may follow the last row.
 std::optional<dataset> load_dataset(const run_settings& settings,
                                     std::FILE* answers_in,
                                     std::FILE* out);
