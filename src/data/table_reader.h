@@ -29,8 +29,8 @@ struct table_options {
   // is no number reads as what strtod makes of it.
   bool strict = false;
   // In a strict reading, the columns (0 the target) that the caller does
-  // not use, whose fields may hold anything and read as 0 when they are no
-  // number; empty: none.
+  // not use: their fields may hold anything, read as strtod makes of it;
+  // empty: none.
   std::vector<bool> unused;
 };
 
