@@ -1,6 +1,7 @@
 // Any bytes as a data file, with any -v and -n, and any answers to the
-// question about extra columns; the same file read whole, as gepkey reads
-// it, with the same limits.
+// question about extra columns, for the classic and the extended search;
+// the same file read whole, leniently and strictly as gepkey reads it,
+// with the same limits.
 #include <unistd.h>
 
 #include <cstdint>
@@ -29,15 +30,30 @@ void check_shape(const gepfit::dataset& data,
   }
 }
 
-void read_whole(const std::string& path, const gepfit::run_settings& s) {
+void read_whole(const std::string& path,
+                const gepfit::run_settings& s,
+                bool strict) {
   gepfit::table_options options;
   options.max_inputs = s.max_vars;
   options.max_rows = s.max_rows;
   options.whole = true;
+  options.strict = strict;
+  // Every other column unused: a strict reading checks the others only.
+  for (int k = 0; strict && k <= s.max_vars; ++k) {
+    options.unused.push_back(k % 2 == 1);
+  }
   gepfit::table_reader reader(path, options);
   if (!reader.status().ok()) return;
   const std::optional<gepfit::dataset> data = reader.read_rows();
   if (data) check_shape(*data, options);
+}
+
+void load(const gepfit::run_settings& settings, const std::string& answers) {
+  std::FILE* answers_in =
+      fmemopen(const_cast<char*>(answers.data()), answers.size() + 1, "r");
+  if (answers_in == nullptr) return;
+  load_dataset(settings, answers_in, gepfit::fuzzing::null_stream());
+  std::fclose(answers_in);
 }
 
 }  // namespace
@@ -61,11 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   settings.has_infile = true;
   settings.infile = path;
 
-  std::FILE* answers_in =
-      fmemopen(const_cast<char*>(answers.data()), answers.size() + 1, "r");
-  if (answers_in == nullptr) return 0;
-  load_dataset(settings, answers_in, fuzzing::null_stream());
-  std::fclose(answers_in);
-  read_whole(path, settings);
+  load(settings, answers);
+  settings.extended = true;
+  load(settings, answers);
+  read_whole(path, settings, false);
+  read_whole(path, settings, true);
   return 0;
 }

@@ -19,6 +19,10 @@ table_options options_for(const run_settings& s) {
   options.delimiters = s.delimiters;
   options.max_inputs = s.max_vars;
   options.max_rows = s.max_rows;
+  // The extended search learns from no number that is not in the file;
+  // the classic search reads as it always has.
+  options.whole = s.extended;
+  options.strict = s.extended;
   return options;
 }
 
@@ -138,6 +142,14 @@ void print_read_failure(const read_status& status,
     case read_problem::short_line:
       std::fprintf(out, "Line %d of %s has fewer than %d fields.\n",
                    status.line, path.c_str(), status.fields);
+      break;
+    case read_problem::empty_field:
+      std::fprintf(out, "Line %d, column %d of %s is empty.\n", status.line,
+                   status.column, path.c_str());
+      break;
+    case read_problem::not_a_number:
+      std::fprintf(out, "Line %d, column %d of %s is not a number.\n",
+                   status.line, status.column, path.c_str());
       break;
   }
 }

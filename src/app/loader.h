@@ -20,9 +20,12 @@ namespace gepfit {
 // the message of a failure: a file that cannot be opened or read, an empty
 // file, a first line without a field, a header that check_header refuses
 // (a control byte in a name, two inputs of one name), or the answer no. A
-// line short of a row ends the observations silently. The echo names
-// inputs past z as the run's formulas do: the classic search by their
-// terminal symbols, the extended search x27, x28, ...
+// line short of a row ends the observations silently, and a field that is
+// no number reads as what strtod makes of it; for the extended search
+// (settings.extended) each is a failure instead, as is an empty field, and
+// only blank lines may follow the last row. The echo names inputs past z
+// as the run's formulas do: the classic search by their terminal symbols,
+// the extended search x27, x28, ...
 std::optional<dataset> load_dataset(const run_settings& settings,
                                     std::FILE* answers_in,
                                     std::FILE* out);

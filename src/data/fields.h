@@ -16,6 +16,14 @@ inline constexpr char k_field_delimiters[] = " \t,;";
 std::vector<std::string> split_fields(const std::string& line,
                                       const std::string& delimiters);
 
+// The fields of `line` as a strict reading takes them: its newline is no
+// part of them, white-space delimiters only pad, and any other delimiter
+// ends a field, so that two of those with only white space between enclose
+// an empty field, as does one at the start of the line; one at the end
+// closes the last field. A line of delimiters only has no field.
+std::vector<std::string> split_strict_fields(const std::string& line,
+                                             const std::string& delimiters);
+
 // True when `text` is present, not empty, does not begin with white space
 // and strtod consumes all of it ("2.5\n" is not a number).
 bool is_number(const char* text);

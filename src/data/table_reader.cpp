@@ -34,12 +34,9 @@ std::vector<std::string> header_names(const std::vector<std::string>& fields,
   return names;
 }
 
-// Adds the observation of one line: the target, then nvars inputs.
-// False, adding nothing, when the line has too few fields.
-bool add_observation(const std::string& line,
-                     const std::string& delimiters,
-                     dataset& data) {
-  const std::vector<std::string> fields = split_fields(line, delimiters);
+// Adds the observation of a line's fields: the target, then nvars
+// inputs. False, adding nothing, when the line has too few fields.
+bool add_observation(const std::vector<std::string>& fields, dataset& data) {
   if (fields.size() < static_cast<std::size_t>(data.nvars) + 1) return false;
   data.target.push_back(field_value(fields[0]));
   for (int k = 0; k < data.nvars; ++k) {
@@ -47,6 +44,26 @@ bool add_observation(const std::string& line,
   }
   ++data.nrows;
   return true;
+}
+
+// The first of the `needed` fields of line `line_no` that is empty or no
+// number, in a column that is not `unused`, as a strict reading's failure,
+// or none.
+read_status field_problem(const std::vector<std::string>& fields,
+                          int needed,
+                          const std::vector<bool>& unused,
+                          int line_no) {
+  const int count = std::min(needed, static_cast<int>(fields.size()));
+  for (int k = 0; k < count; ++k) {
+    if (static_cast<std::size_t>(k) < unused.size() && unused[k]) continue;
+    if (fields[k].empty()) {
+      return {read_problem::empty_field, line_no, 0, k + 1};
+    }
+    if (!is_number(fields[k].c_str())) {
+      return {read_problem::not_a_number, line_no, 0, k + 1};
+    }
+  }
+  return {};
 }
 
 // Whether `line` and every line after it are blank (separators and the
@@ -100,6 +117,12 @@ bool table_reader::drops_columns() const {
   return head_.input_columns() > options_.max_inputs;
 }
 
+void table_reader::narrow(int max_inputs, std::vector<bool> unused) {
+  assert(max_inputs >= 0);
+  options_.max_inputs = max_inputs;
+  options_.unused = std::move(unused);
+}
+
 std::optional<dataset> table_reader::read_rows() {
   assert(status_.ok() && lines_);
   dataset data;
@@ -113,20 +136,31 @@ std::optional<dataset> table_reader::read_rows() {
 }
 
 // Reads lines into `data` until max_rows observations, the end of the
-// file or a line short of a row. False, with the reason in status_, when
-// a read failed or, in a whole reading, the short line has data after it.
+// file, a line short of a row or, in a strict reading, a field that is
+// empty or no number. False, with the reason in status_, when a read
+// failed, a strict reading met such a field or, in a whole reading, the
+// short line has data after it.
 bool table_reader::read_observations(dataset& data) {
   std::string line = std::move(first_line_);
   int line_no = 1;
   bool pending = !data.has_header;  // the first line is an observation
   int short_line = 0;
+  read_status bad_field;
   while (data.nrows < options_.max_rows) {
     if (!pending) {
       if (!lines_->next(line)) break;
       ++line_no;
     }
     pending = false;
-    if (!add_observation(line, options_.delimiters, data)) {
+    const std::vector<std::string> fields =
+        options_.strict ? split_strict_fields(line, options_.delimiters)
+                        : split_fields(line, options_.delimiters);
+    if (options_.strict) {
+      bad_field =
+          field_problem(fields, data.nvars + 1, options_.unused, line_no);
+      if (!bad_field.ok()) break;
+    }
+    if (!add_observation(fields, data)) {
       if (options_.whole &&
           !only_blank_lines_left(line, *lines_, options_.delimiters)) {
         short_line = line_no;
@@ -136,6 +170,8 @@ bool table_reader::read_observations(dataset& data) {
   }
   if (lines_->failed()) {
     status_ = {read_problem::read_error};
+  } else if (!bad_field.ok()) {
+    status_ = bad_field;
   } else if (short_line > 0) {
     status_ = {read_problem::short_line, short_line, data.nvars + 1};
   }

@@ -24,6 +24,14 @@ struct table_options {
   // error unless only blank lines follow it, where otherwise it ends the
   // observations silently.
   bool whole = false;
+  // Whether every field a row gives must be a number, where otherwise an
+  // empty field is skipped (runs of delimiters separate) and a field that
+  // is no number reads as what strtod makes of it.
+  bool strict = false;
+  // In a strict reading, the columns (0 the target) that the caller does
+  // not use: their fields may hold anything, read as strtod makes of it;
+  // empty: none.
+  std::vector<bool> unused;
 };
 
 // What the first line of a data file tells.
@@ -64,12 +72,18 @@ class table_reader {
   // rows then give only the first ones.
   bool drops_columns() const;
 
+  // Narrows the reading once the caller has seen head(): only the first
+  // `max_inputs` (>= 0) input columns, and `unused` replaces
+  // options.unused. Call it before read_rows.
+  void narrow(int max_inputs, std::vector<bool> unused);
+
   // Reads up to options.max_rows observations: the first line is the
   // first unless it is the header. A line with fewer than nvars() + 1
   // fields ends the reading (see table_options::whole); fields past them
   // are ignored, and a field that is no number reads as what strtod makes
-  // of it. Returns the dataset, its head filled from head(), or nothing
-  // with the reason in status(): read_error, or short_line when whole.
+  // of it unless options.strict. Returns the dataset, its head filled from
+  // head(), or nothing with the reason in status(): read_error, short_line
+  // when whole, empty_field or not_a_number when strict.
   // Needs a successful opening; call it once.
   std::optional<dataset> read_rows();
 

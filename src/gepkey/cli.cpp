@@ -67,14 +67,16 @@ CLI::App* add_predict(CLI::App& app, predict_options& options) {
   add_key_options(*predict, options.key);
   predict
       ->add_option("DATAFILE", options.data_path,
-                   "Data file read as gepfit reads it: target, then inputs")
+                   "Data file: target, then inputs; by the names of its "
+                   "header when the key file keeps the run's")
       ->required();
   CLI::Option* all = predict->add_flag(
       "--all", options.all,
       "Print the target, the inputs and every appended variable as CSV");
   CLI::Option* score = predict->add_flag(
       "--score", options.score,
-      "Print R-square, RMSE and MAE of the predictions against the target");
+      "Print R-square, RMSE and MAE of the predictions against the target, "
+      "over the rows where both are finite");
   predict
       ->add_flag("--no-target", options.no_target,
                  "Every column of DATAFILE is an input")

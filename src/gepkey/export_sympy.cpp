@@ -81,8 +81,11 @@ std::string export_sympy(const key_model& model,
         identifier(k) + " = sympy.Symbol(" + python_string(names[k]) + ")\n";
   }
   text += "\n";
+  // A model that reads no input computes a plain number, which has no
+  // free_symbols, subs or diff: sympify makes every model an expression.
   return text + used_helpers(k_forms, used, "\n", "\n") + "\n" + body +
-         "model = " + model_value(model, sympy, sympy_number) + "\n";
+         "model = sympy.sympify(" + model_value(model, sympy, sympy_number) +
+         ")\n";
 }
 
 }  // namespace gepfit

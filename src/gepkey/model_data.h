@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/dataset.h"
 #include "data/table_reader.h"
@@ -18,18 +19,44 @@ std::optional<dataset> read_data(const std::string& path,
                                  const table_options& options,
                                  std::FILE* err);
 
-// The rows a model with `ninputs` inputs is applied to, read with
-// gepfit's rules from every row of the file: a line short of a row is an
-// error unless only blank lines follow it. With `has_target` the first
-// column is the target and the next ninputs are the inputs; without it
-// the first ninputs columns are the inputs, `target` stays empty and
-// names[0] is "" so that names[1 + k] still names input k. Columns past
-// the model's are not read. Prints what is wrong on `err` and returns
-// nothing when the file cannot be read or has too few columns.
-std::optional<dataset> load_model_data(const std::string& path,
-                                       int ninputs,
-                                       bool has_target,
-                                       std::FILE* err);
+// What becomes of the target of a data file.
+enum class target_use {
+  none,    // the file has none: every column is an input
+  unread,  // the file has one, but it is not needed
+  shown,   // the file has one, shown when it is found
+  scored,  // the file has one, needed
+};
+
+// What a model needs of a data file.
+struct model_columns {
+  int ninputs = 0;
+  target_use target = target_use::unread;
+  // The names of the target and of the inputs (ninputs + 1, each another
+  // name), as the run read them from its data file's header; empty when
+  // it had none.
+  std::vector<std::string> names;
+};
+
+// The rows a model is applied to: the target when the file gives it, and
+// the model's inputs in the model's order.
+struct model_rows {
+  dataset data;  // names[0] the target's or "", names[1 + k] input k's
+  bool has_target = false;
+};
+
+// Reads every row of the data file `path`, strictly (each field it uses
+// must be a number) and whole (a line short of a row is an error unless
+// only blank lines follow it). When the file has a header and `columns`
+// has names, each input is the one column named as it, and the target,
+// when shown or scored, the one column named as the run's target; the
+// other columns may hold anything. Otherwise the columns are taken by
+// position: the first is the target unless target_use::none, and the next
+// ninputs are the inputs. Prints what is wrong on `err` and returns
+// nothing when the file cannot be read or a column that the model needs,
+// or a scored target, is missing or has its name twice.
+std::optional<model_rows> load_model_data(const std::string& path,
+                                          const model_columns& columns,
+                                          std::FILE* err);
 
 }  // namespace gepfit
 

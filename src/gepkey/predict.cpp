@@ -1,5 +1,6 @@
 #include "gepkey/predict.h"
 
+#include "gepkey/input_names.h"
 #include "gepkey/messages.h"
 #include "gepkey/model_data.h"
 #include "gepkey/score.h"
@@ -64,6 +65,34 @@ void apply_model(const key_model& model, dataset& data) {
   }
 }
 
+// The names of the run's target and inputs when the key file keeps them
+// and each is a name of its own; else none, and the columns of a data file
+// are taken by position.
+std::vector<std::string> recorded_names(const key_model& model) {
+  const std::optional<run_summary>& summary = model.key.summary;
+  const std::size_t count = static_cast<std::size_t>(model.initial_nvars()) + 1;
+  if (!summary || summary->names.size() < count) return {};
+  std::vector<std::string> names(summary->names.begin(),
+                                 summary->names.begin() + count);
+  if (!names_error(names, "").empty()) return {};
+  return names;
+}
+
+model_columns columns_of(const key_model& model,
+                         const predict_options& options) {
+  model_columns columns;
+  columns.ninputs = model.initial_nvars();
+  columns.names = recorded_names(model);
+  if (options.no_target) {
+    columns.target = target_use::none;
+  } else if (options.score) {
+    columns.target = target_use::scored;
+  } else if (options.all) {
+    columns.target = target_use::shown;
+  }
+  return columns;
+}
+
 }  // namespace
 
 int run_predict(const predict_options& options,
@@ -77,20 +106,28 @@ int run_predict(const predict_options& options,
                          "to predict with");
     return k_gepkey_failure;
   }
-  std::optional<dataset> data = load_model_data(
-      options.data_path, model->initial_nvars(), !options.no_target, err);
-  if (!data) return k_gepkey_failure;
-  if (options.score && data->nrows == 0) {
+  std::optional<model_rows> rows =
+      load_model_data(options.data_path, columns_of(*model, options), err);
+  if (!rows) return k_gepkey_failure;
+  dataset& data = rows->data;
+  if (options.score && data.nrows == 0) {
     print_error(err, options.data_path + ": no rows to score");
     return k_gepkey_failure;
   }
-  apply_model(*model, *data);
+  apply_model(*model, data);
   if (options.all) {
-    print_columns(*data, !options.no_target, model->initial_nvars(), out);
+    print_columns(data, rows->has_target, model->initial_nvars(), out);
   } else if (options.score) {
-    print_score(score_of(data->target, data->columns.back()), out);
+    const prediction_score score = score_of(data.target, data.columns.back());
+    if (score.scored == 0) {
+      print_error(err, options.data_path +
+                           ": no row has a finite prediction and target to "
+                           "score");
+      return k_gepkey_failure;
+    }
+    print_score(score, out);
   } else {
-    for (double value : data->columns.back()) {
+    for (double value : data.columns.back()) {
       print_value(out, value);
       std::fputc('\n', out);
     }

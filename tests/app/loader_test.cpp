@@ -211,6 +211,36 @@ TEST_F(LoaderTest, ExtendedEchoNamesInputsPastZByNumber) {
       << named.out;
 }
 
+// The extended search learns only from numbers that are in the file; the
+// classic search reads the same files as it always has.
+TEST_F(LoaderTest, ExtendedSearchRefusesWhatIsNoNumber) {
+  const std::string reading = "Reading 2 input variables per row.\n";
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::string extended;  // what the extended search prints
+    int classic_rows;      // what the classic search reads
+  } cases[] = {
+      {"a word", "y,a,b\n1,2,3\n4,NA,6\n7,8,9\n",
+       reading + "Line 3, column 2 of FILE is not a number.\n", 3},
+      {"an empty field", "y,a,b\n1,2,3\n4,5,6\n7,8,,9\n1,2,3\n",
+       reading + "Line 4, column 3 of FILE is empty.\n", 4},
+      {"a short line", "y,a,b\n1,2,3\n4,5\n7,8,9\n",
+       reading + "Line 3 of FILE has fewer than 3 fields.\n", 1},
+  };
+  run_settings extended = default_settings();
+  extended.extended = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load_run run = load(c.contents, extended);
+    EXPECT_FALSE(run.data.has_value());
+    EXPECT_EQ(run.out, c.extended);
+    run = load(c.contents);
+    ASSERT_TRUE(run.data.has_value());
+    EXPECT_EQ(run.data->nrows, c.classic_rows);
+  }
+}
+
 TEST_F(LoaderTest, UnreadablePathFailsWithOneMessage) {
   struct Case {
     const char* name;
@@ -246,6 +276,10 @@ TEST(PrintReadFailureTest, WordsEachReason) {
        "The first line of the input file does not look right.\n"},
       {{read_problem::short_line, 12, 4},
        "Line 12 of d.csv has fewer than 4 fields.\n"},
+      {{read_problem::empty_field, 51, 0, 3},
+       "Line 51, column 3 of d.csv is empty.\n"},
+      {{read_problem::not_a_number, 7, 0, 1},
+       "Line 7, column 1 of d.csv is not a number.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.status.problem));

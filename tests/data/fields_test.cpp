@@ -26,6 +26,34 @@ TEST(SplitFieldsTest, RunsOfDelimitersSeparate) {
   }
 }
 
+// Padding collapses, but each comma or semicolon ends a field, so that an
+// empty field keeps its place and the fields after it keep their columns.
+TEST(SplitStrictFieldsTest, EmptyFieldsKeepTheirPlace) {
+  const struct {
+    const char* line;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"1,2;3\t4 5\n", {"1", "2", "3", "4", "5"}},
+      {"0.1,2,,3,4", {"0.1", "2", "", "3", "4"}},
+      {"1 , 2 ;\t3", {"1", "2", "3"}},
+      {"1, ,2", {"1", "", "2"}},
+      {",1,2\n", {"", "1", "2"}},
+      {"  ;1", {"", "1"}},
+      {"1,2,\n", {"1", "2"}},
+      {"1,2, \n", {"1", "2"}},
+      {"1,2,,\n", {"1", "2", ""}},
+      {"  1   2  \n", {"1", "2"}},
+      {"NA,x y", {"NA", "x", "y"}},
+      {" \t,;\n", {}},
+      {"\n", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.line)));
+    EXPECT_EQ(split_strict_fields(c.line, k_field_delimiters), c.fields);
+  }
+}
+
 TEST(IsNumberTest, WholeTextMustBeANumber) {
   const struct {
     const char* text;

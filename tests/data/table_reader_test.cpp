@@ -14,7 +14,7 @@ namespace gepfit {
 // How a failed expectation shows a status; found by argument lookup.
 void PrintTo(const read_status& s, std::ostream* os) {
   *os << "{problem " << static_cast<int>(s.problem) << ", line " << s.line
-      << ", fields " << s.fields << "}";
+      << ", fields " << s.fields << ", column " << s.column << "}";
 }
 
 namespace {
@@ -271,6 +271,100 @@ TEST_F(TableReaderTest, WholeReadingDropsNoRow) {
     EXPECT_EQ(data ? data->nrows : -1, c.nrows);
     EXPECT_EQ(reader.status(), c.status);
   }
+}
+
+// A strict reading takes no number that is not in the file: a field that
+// is empty or holds anything else is an error naming its line and column,
+// where the lenient reading skips it or reads it as 0.
+TEST_F(TableReaderTest, StrictReadingRefusesFieldsThatAreNoNumbers) {
+  const struct {
+    const char* name;
+    std::string contents;
+    int nrows;           // -1 when the reading fails
+    read_status status;  // the failure
+    std::vector<bool> unused = {};
+    int max_inputs = INT_MAX;
+  } cases[] = {
+      {"numbers", "y,a,b\n1,2,3\n-4e2;.5 \t0x10\n", 2, {}},
+      {"padding and a trailing separator", "y a b\n1 , 2 ,3,\n", 1, {}},
+      {"special values are numbers", "y,a\nnan,inf\n", 1, {}},
+      {"a word",
+       "y,a,b\n1,2,3\n4,NA,6\n",
+       -1,
+       {read_problem::not_a_number, 3, 0, 2}},
+      {"an empty field",
+       "y,a,b\n1,2,3\n4,,6\n",
+       -1,
+       {read_problem::empty_field, 3, 0, 2}},
+      {"an empty target",
+       "y,a,b\n1,2,3\n,5,6\n",
+       -1,
+       {read_problem::empty_field, 3, 0, 1}},
+      {"an empty last field",
+       "y,a,b\n4,5,,\n",
+       -1,
+       {read_problem::empty_field, 2, 0, 3}},
+      {"a number with a tail",
+       "1 2 3\n4 5 6x\n",
+       -1,
+       {read_problem::not_a_number, 2, 0, 3}},
+      {"a word in the first row",
+       "1,a,b\n4,5,6\n",
+       -1,
+       {read_problem::not_a_number, 1, 0, 2}},
+      {"a short line",
+       "1 2 3\n4 5\n7 8 9\n",
+       -1,
+       {read_problem::short_line, 2, 3}},
+      {"a word in an unused column",
+       "y,id,a\n1,first,2\n3,,4\n",
+       2,
+       {},
+       {false, true}},
+      {"a word past the columns read", "y,a,b\n1,2,x\n", 1, {}, {}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    table_options options;
+    options.whole = true;
+    options.strict = true;
+    options.unused = c.unused;
+    options.max_inputs = c.max_inputs;
+    table_reader reader(file_of(c.contents), options);
+    ASSERT_TRUE(reader.status().ok());
+    const std::optional<dataset> data = reader.read_rows();
+    EXPECT_EQ(data ? data->nrows : -1, c.nrows);
+    EXPECT_EQ(reader.status(), c.status);
+  }
+}
+
+// The values of a strict reading are the fields' own, in their columns.
+TEST_F(TableReaderTest, StrictReadingKeepsTheColumns) {
+  table_options options;
+  options.strict = true;
+  table_reader reader(file_of("y;a;b\n1 ; 2;3\n-4e2,.5 0x10\n"), options);
+  ASSERT_TRUE(reader.status().ok());
+  const std::optional<dataset> data = reader.read_rows();
+  ASSERT_TRUE(data.has_value());
+  EXPECT_EQ(data->target, (std::vector<double>{1, -400}));
+  EXPECT_EQ(rows_of(*data),
+            (std::vector<std::vector<double>>{{2, 3}, {0.5, 16}}));
+}
+
+// After seeing the header, a caller reads fewer columns and lets the ones
+// it does not use hold anything.
+TEST_F(TableReaderTest, NarrowedReadingTakesTheColumnsAsked) {
+  table_options options;
+  options.strict = true;
+  options.whole = true;
+  table_reader reader(file_of("id,a,b,c\nr1,1,2,x\nr2,3,4,\n"), options);
+  ASSERT_TRUE(reader.status().ok());
+  EXPECT_EQ(reader.nvars(), 3);
+  reader.narrow(2, {true});
+  const std::optional<dataset> data = reader.read_rows();
+  ASSERT_TRUE(data.has_value()) << static_cast<int>(reader.status().problem);
+  EXPECT_EQ(data->nvars, 2);
+  EXPECT_EQ(rows_of(*data), (std::vector<std::vector<double>>{{1, 2}, {3, 4}}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,39 @@ TEST(ExtendedBadInputTest, ClearMessageAndStatus) {
     if (run.status == 0) {
       EXPECT_EQ(all.find("No model scored."), std::string::npos) << all;
     }
+  }
+}
+
+// 300 rows of a law, line 51 (row 50) replaced: the extended search
+// refuses the file before any search, where it once read 49 rows or read
+// the word as 0. The classic run reads such files as it always has.
+TEST(ExtendedBadInputTest, RefusesFieldsThatAreNoNumbers) {
+  const temp_folder dir;
+  const struct {
+    const char* line;
+    std::string out;
+  } cases[] = {
+      {"0.1,2,,3", "Line 51, column 3 of data.csv is empty.\n"},
+      {"0.1,2,NA", "Line 51, column 3 of data.csv is not a number.\n"},
+      {"?,2,3", "Line 51, column 1 of data.csv is not a number.\n"},
+      {"0.1,2", "Line 51 of data.csv has fewer than 3 fields.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string text = law_rows(300);
+    std::size_t at = 0;
+    for (int line = 1; line < 51; ++line) at = text.find('\n', at) + 1;
+    text.replace(at, text.find('\n', at) - at, c.line);
+    write_file(dir / "data.csv", text);
+    const run_result run = run_gepfit(
+        {"--search=extended", "data.csv", "out.key", "-i40", "-p30", "-t1"}, "",
+        dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Reading 2 input variables per row.\n" + c.out);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.key"));
+    const run_result classic =
+        run_gepfit({"data.csv", "-i5", "-p30", "-b1", "-t1"}, "", dir.path());
+    EXPECT_EQ(classic.status, 0) << classic.out;
   }
 }
 

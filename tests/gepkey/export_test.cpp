@@ -302,7 +302,7 @@ TEST(ExportTest, SympyBuildsTheModelOverNamedSymbols) {
                 "+ sympy.Rational(1, 2))\n\n\n"
                 "c = 2 * _div(sympy.sqrt(sympy.Abs((b - a))), a) - 0.5\n"
                 "d = 3 * (_round(a) + c) + 0.125\n"
-                "model = d\n");
+                "model = sympy.sympify(d)\n");
 
   // Evaluated by SymPy at a few points, the model gives the predictions.
   write_file(dir + "/model.py", exported.out);
@@ -356,8 +356,36 @@ TEST(ExportTest, LatexAndSympyWriteAnExtendedModelInFull) {
       sympy.ends_with("b = sympy.Symbol(\"rate_2\")\n\n\n"
                       "g1 = (a * -0.5)\n"
                       "g2 = sympy.sin((1e-20 + b))\n"
-                      "model = 1.5 - 2 * g1 + 0.1 * g2\n"))
+                      "model = sympy.sympify(1.5 - 2 * g1 + 0.1 * g2)\n"))
       << sympy;
+}
+
+// A model that reads no input is still a SymPy expression: it has free
+// symbols (none), and subs and evalf work on it.
+TEST(ExportTest, SympyModelOfNoInputIsAnExpression) {
+  const temp_folder folder;
+  const std::string& dir = folder.path();
+  const std::string key = write_extended_key(
+      dir, "constant.key", 2, {{{"+??", {0.25, 2.0}}}, {0.5, 2.0}});
+  const run_result exported =
+      run_gepkey({"export", "--lang", "sympy", "--names", "u,v", key});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  write_file(dir + "/model.py", exported.out);
+  write_file(dir + "/evaluate.py",
+             "import importlib.util, sys\n"
+             "import sympy\n"
+             "spec = importlib.util.spec_from_file_location('m', sys.argv[1])\n"
+             "m = importlib.util.module_from_spec(spec)\n"
+             "spec.loader.exec_module(m)\n"
+             "print(isinstance(m.model, sympy.Expr), m.model.free_symbols,\n"
+             "      repr(float(m.model.subs({m.a: 1.0}))))\n");
+  const run_result evaluated = run_command(
+      {"/usr/bin/python3", dir + "/evaluate.py", dir + "/model.py"});
+  if (evaluated.err.find("No module named 'sympy'") != std::string::npos) {
+    GTEST_SKIP() << "SymPy is not installed";
+  }
+  ASSERT_EQ(evaluated.status, 0) << evaluated.err;
+  EXPECT_EQ(evaluated.out, "True set() 5.0\n");
 }
 
 TEST(ExportTest, RefusesAFileWithoutAModel) {

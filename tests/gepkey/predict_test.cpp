@@ -196,6 +196,7 @@ TEST(PredictTest, RefusesWhatItCannotPredictFrom) {
     gap += row == 10 ? "1,2,,4,5\n" : "1,2,3,4,5\n";
   }
   write_file(dir + "/gap.csv", gap);
+  write_file(dir + "/word.csv", "y,a,b,c,d\n1,2,3,4,5\n1,2,3,4,NA\n");
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -219,7 +220,10 @@ TEST(PredictTest, RefusesWhatItCannotPredictFrom) {
        dir + "/header.csv: no rows to score"},
       {"empty field in row 10 of 100",
        {key, dir + "/gap.csv"},
-       "Line 11 of " + dir + "/gap.csv has fewer than 5 fields."},
+       "Line 11, column 3 of " + dir + "/gap.csv is empty."},
+      {"a word in row 2",
+       {key, dir + "/word.csv"},
+       "Line 3, column 5 of " + dir + "/word.csv is not a number."},
       {"empty data file",
        {key, dir + "/empty.csv"},
        "The input file " + dir + "/empty.csv is empty."},
@@ -240,6 +244,141 @@ TEST(PredictTest, RefusesWhatItCannotPredictFrom) {
     EXPECT_EQ(predicted.out, "");
     EXPECT_EQ(predicted.err, "gepkey: " + c.error + "\n");
   }
+}
+
+// 0.5 + x1 + 2 x2^2 + 3 sin(x3): each input weighs differently.
+linear_model three_input_model() {
+  return {{{"a", {}}, {"*bb", {}}, {"Sc", {}}}, {0.5, 1.0, 2.0, 3.0}};
+}
+
+// Rows of a target and three inputs, as CSV under `header`, each row's
+// fields in the order `order` gives (indices into y, x1, x2, x3; -1 a
+// column of words).
+std::string rows_in_order(const std::string& header,
+                          const std::vector<int>& order) {
+  std::string text = header + "\n";
+  for (int i = 0; i < 6; ++i) {
+    const double fields[] = {0.5 * i, 1.0 + 0.25 * i, 0.5 + 0.75 * i,
+                             3.0 - 0.5 * i};
+    std::string line;
+    for (int k : order) {
+      if (!line.empty()) line += ",";
+      line += k < 0 ? "row" + std::to_string(i) : std::to_string(fields[k]);
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+// When the key file and the data file both name the columns, each input is
+// the column of its name, wherever it stands; extra columns may hold
+// anything. Without names on either side the columns go by position.
+TEST(PredictTest, TakesTheColumnsByName) {
+  const temp_folder folder;
+  const std::string dir = folder.path();
+  const std::string key = write_extended_key(
+      dir, "named.key", 3, three_input_model(), {"y", "x1", "x2", "x3"});
+  const std::string unnamed =
+      write_extended_key(dir, "unnamed.key", 3, three_input_model());
+  write_file(dir + "/base.csv", rows_in_order("y,x1,x2,x3", {0, 1, 2, 3}));
+  write_file(dir + "/moved.csv",
+             rows_in_order("x3,id,y,x1,x2,note", {3, -1, 0, 1, 2, -1}));
+  write_file(dir + "/inputs.csv", rows_in_order("x2,x3,x1", {2, 3, 1}));
+  write_file(dir + "/bare.csv", rows_in_order("", {3, 0, 1, 2}).substr(1));
+  write_file(dir + "/permuted.csv", rows_in_order("x3,y,x1,x2", {3, 0, 1, 2}));
+  const auto predict = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), "predict");
+    const run_result run = run_gepkey(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return run.out;
+  };
+  for (const char* mode : {"", "--score", "--all"}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> args{key, dir + "/base.csv"};
+    if (*mode != '\0') args.push_back(mode);
+    const std::string base = predict(args);
+    args[1] = dir + "/moved.csv";
+    EXPECT_EQ(predict(args), base);
+  }
+  const std::string plain = predict({key, dir + "/base.csv"});
+  EXPECT_EQ(predict({key, dir + "/inputs.csv"}), plain);
+  EXPECT_EQ(predict({"--no-target", key, dir + "/inputs.csv"}), plain);
+  EXPECT_EQ(lines_of(predict({"--all", key, dir + "/inputs.csv"})).at(0),
+            "x1,x2,x3,d");
+  // By position: the first column is the target whatever its name.
+  const std::string by_position = predict({unnamed, dir + "/permuted.csv"});
+  EXPECT_NE(by_position, plain);
+  EXPECT_EQ(predict({key, dir + "/bare.csv"}), by_position);
+}
+
+TEST(PredictTest, NamesAColumnItCannotFind) {
+  const temp_folder folder;
+  const std::string dir = folder.path();
+  const std::string key = write_extended_key(
+      dir, "named.key", 3, three_input_model(), {"y", "x1", "x2", "x3"});
+  write_file(dir + "/missing.csv", rows_in_order("y,x1,x3", {0, 1, 3}));
+  write_file(dir + "/twice.csv",
+             rows_in_order("y,x1,x2,x3,x2", {0, 1, 2, 3, 2}));
+  write_file(dir + "/inputs.csv", rows_in_order("x1,x2,x3", {1, 2, 3}));
+  write_file(dir + "/word.csv", rows_in_order("x1,x2,x3,y", {1, 2, -1, 0}));
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {"an input missing",
+       {key, dir + "/missing.csv"},
+       dir + "/missing.csv: no column is named x2, an input of the model"},
+      {"an input twice",
+       {key, dir + "/twice.csv"},
+       dir + "/twice.csv: 2 columns are named x2, an input of the model"},
+      {"no target to score",
+       {"--score", key, dir + "/inputs.csv"},
+       dir + "/inputs.csv: no column is named y, the target to score against"},
+      {"a word in an input",
+       {key, dir + "/word.csv"},
+       "Line 2, column 3 of " + dir + "/word.csv is not a number."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"predict"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const run_result run = run_gepkey(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "gepkey: " + c.error + "\n");
+  }
+}
+
+// Rows where the model or the target gives no finite number are counted
+// and left out of the score, which the others make.
+TEST(PredictTest, ScoreCountsWhatIsNotFinite) {
+  const temp_folder folder;
+  const std::string dir = folder.path();
+  // log|a|: -inf at 0, NaN at NaN.
+  const std::string key =
+      write_extended_key(dir, "log.key", 1, {{{"La", {}}}, {0.0, 1.0}});
+  write_file(dir + "/some.csv", "y,a\n1,1\n0,1\n5,0\n2,nan\ninf,1\n");
+  write_file(dir + "/none.csv", "y,a\n1,0\n2,0\n");
+  const run_result some =
+      run_gepkey({"predict", "--score", key, dir + "/some.csv"});
+  EXPECT_EQ(some.status, 0) << some.err;
+  EXPECT_EQ(some.out,
+            "rows = 5\n"
+            "predictions not finite = 2\n"
+            "targets not finite = 1\n"
+            "rows scored = 2\n"
+            "R-square = -1.000000\n"
+            "RMSE = 0.707107\n"
+            "MAE = 0.5\n");
+  const run_result none =
+      run_gepkey({"predict", "--score", key, dir + "/none.csv"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "gepkey: " + dir +
+                          "/none.csv: no row has a finite prediction and "
+                          "target to score\n");
 }
 
 }  // namespace

@@ -164,3 +164,17 @@ def test_a_time_limit_ends_the_fit_with_a_model(law):
     model = gepfit.Regressor(time=0.5, seed=3, threads=1).fit(X, y)
     assert model.get_params()["time"] == 0.5
     assert np.isfinite(model.predict(X)).all()
+
+
+def test_sympy_of_a_constant_model_is_an_expression():
+    sympy = pytest.importorskip("sympy")
+    rng = np.random.default_rng(1)
+    X = rng.uniform(0, 1, size=(2000, 2))
+    noise = rng.normal(size=2000)
+    model = gepfit.Regressor(**FAST).fit(X, noise)
+    # Nothing in the inputs explains the noise: the law is a constant.
+    assert "x" not in model.model_, model.model_
+    expression = model.sympy()
+    assert isinstance(expression, sympy.Expr)
+    assert expression.free_symbols == set()
+    assert float(expression) == pytest.approx(model.predict(X[:1])[0], rel=1e-12)
