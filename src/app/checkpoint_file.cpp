@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/dataset_bytes.h"
+#include "coding/byte_coder.h"
 #include "keyfile/output_file.h"
 #include "runtime/interrupt.h"
 #include "runtime/memory_probe.h"
@@ -23,16 +24,17 @@ constexpr std::uint32_t k_version = 1;
 constexpr std::size_t k_head = sizeof k_magic + 4 + 8 + 8;
 constexpr std::size_t k_checksum = 8;
 
+// The file's numbers are little-endian, as every file of gepfit's: one
+// written on one machine reads on any other.
 template <class T>
 void put(std::string& out, T value) {
-  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+  append_le(out, value);
 }
 
+// The field of T's size at `at`, which the caller has checked is there.
 template <class T>
 T get(const std::string& in, std::size_t at) {
-  T value;
-  std::memcpy(&value, in.data() + at, sizeof value);
-  return value;
+  return static_cast<T>(read_le(in.data() + at, sizeof(T)));
 }
 
 // Owns a file descriptor.

@@ -1,59 +1,27 @@
 #include "app/dataset_bytes.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "coding/byte_coder.h"
 
 namespace gepfit {
 namespace {
 
-void put_count(std::string& out, std::uint64_t n) {
-  out.append(reinterpret_cast<const char*>(&n), sizeof n);
-}
+// Little-endian, as every file of gepfit's (coding/byte_coder.h).
+void put_count(std::string& out, std::uint64_t n) { append_le(out, n); }
 
 void put_doubles(std::string& out, const std::vector<double>& values) {
   put_count(out, values.size());
-  if (values.empty()) return;  // its data() may be null
-  out.append(reinterpret_cast<const char*>(values.data()),
-             values.size() * sizeof(double));
+  for (const double v : values) append_f64(out, v);
 }
 
 void put_text(std::string& out, const std::string& text) {
   put_count(out, text.size());
   out += text;
 }
-
-// Reads back what the put functions wrote; false once the bytes run out.
-class reader {
- public:
-  explicit reader(const std::string& bytes) : bytes_(bytes) {}
-  bool count(std::uint64_t& n) { return take(&n, sizeof n); }
-  bool doubles(std::vector<double>& values) {
-    std::uint64_t n = 0;
-    if (!count(n) || n > left() / sizeof(double)) return false;
-    values.resize(n);
-    return take(values.data(), n * sizeof(double));
-  }
-  bool text(std::string& out) {
-    std::uint64_t n = 0;
-    if (!count(n) || n > left()) return false;
-    out.assign(bytes_, at_, n);
-    at_ += n;
-    return true;
-  }
-  bool done() const { return at_ == bytes_.size(); }
-
- private:
-  std::size_t left() const { return bytes_.size() - at_; }
-  bool take(void* to, std::size_t n) {
-    if (n > left()) return false;
-    if (n == 0) return true;  // an empty vector's data() may be null
-    std::memcpy(to, bytes_.data() + at_, n);
-    at_ += n;
-    return true;
-  }
-  const std::string& bytes_;
-  std::size_t at_ = 0;
-};
 
 }  // namespace
 
@@ -74,12 +42,16 @@ std::string dataset_bytes(const dataset& data) {
 }
 
 std::optional<dataset> dataset_from_bytes(const std::string& bytes) {
-  reader in(bytes);
+  byte_reader in(bytes);
   dataset data;
-  std::uint64_t nrows = 0, nvars = 0, ncols = 0, header = 0, n = 0;
-  if (!in.count(nrows) || !in.count(nvars) || !in.count(ncols) ||
-      !in.count(header) || !in.doubles(data.target) || !in.count(n) ||
-      n != nvars || n > 1000) {
+  const std::uint64_t nrows = in.u64();
+  const std::uint64_t nvars = in.u64();
+  const std::uint64_t ncols = in.u64();
+  const std::uint64_t header = in.u64();
+  data.target = in.doubles();
+  const std::uint64_t n = in.u64();
+  if (!in.ok() || n != nvars || n > 1000 || nrows > INT32_MAX ||
+      ncols > INT32_MAX) {
     return std::nullopt;
   }
   data.nrows = static_cast<int>(nrows);
@@ -87,14 +59,11 @@ std::optional<dataset> dataset_from_bytes(const std::string& bytes) {
   data.ncols = static_cast<int>(ncols);
   data.has_header = header != 0;
   data.columns.resize(n);
-  for (std::vector<double>& column : data.columns) {
-    if (!in.doubles(column)) return std::nullopt;
-  }
-  if (!in.count(n) || n > ncols) return std::nullopt;
-  data.names.resize(n);
-  for (std::string& name : data.names) {
-    if (!in.text(name)) return std::nullopt;
-  }
+  for (std::vector<double>& column : data.columns) column = in.doubles();
+  const std::uint64_t names = in.u64();
+  if (!in.ok() || names > ncols) return std::nullopt;
+  data.names.resize(names);
+  for (std::string& name : data.names) name = in.text();
   if (!in.done()) return std::nullopt;
   return data;
 }
@@ -116,10 +85,14 @@ std::uint64_t fnv1a64(const std::string& bytes) {
 std::uint64_t dataset_hash(const dataset& data) {
   // The bytes dataset_bytes would make, hashed as they go by.
   fnv1a64_hasher h;
-  const auto count = [&](std::uint64_t n) { h.add(&n, sizeof n); };
+  const auto count = [&](std::uint64_t n) {
+    char bytes[8];
+    for (int k = 0; k < 8; ++k) bytes[k] = static_cast<char>(n >> (8 * k));
+    h.add(bytes, sizeof bytes);
+  };
   const auto doubles = [&](const std::vector<double>& values) {
     count(values.size());
-    if (!values.empty()) h.add(values.data(), values.size() * sizeof(double));
+    for (const double v : values) count(std::bit_cast<std::uint64_t>(v));
   };
   count(static_cast<std::uint64_t>(data.nrows));
   count(static_cast<std::uint64_t>(data.nvars));

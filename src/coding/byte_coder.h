@@ -15,15 +15,41 @@
 // file written on one machine reads on any other.
 namespace gepfit {
 
+// Appends `v` to `out`, its least significant byte first.
+template <class T>
+void append_le(std::string& out, T v) {
+  static_assert(std::is_unsigned_v<T>);
+  for (std::size_t k = 0; k < sizeof v; ++k) {
+    out.push_back(static_cast<char>((v >> (8 * k)) & 0xffu));
+  }
+}
+inline void append_f64(std::string& out, double v) {
+  append_le(out, std::bit_cast<std::uint64_t>(v));
+}
+
+// The value of the `n` bytes at `at`, least significant first; the caller
+// has checked that they are there.
+inline std::uint64_t read_le(const char* at, std::size_t n) {
+  std::uint64_t v = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    v |= std::uint64_t{static_cast<unsigned char>(at[k])} << (8 * k);
+  }
+  return v;
+}
+
 // Appends fields to a buffer.
 class byte_writer {
  public:
   void put_u8(std::uint8_t v) { bytes_.push_back(static_cast<char>(v)); }
-  void put_u32(std::uint32_t v) { put_le(v); }
-  void put_i32(std::int32_t v) { put_le(static_cast<std::uint32_t>(v)); }
-  void put_u64(std::uint64_t v) { put_le(v); }
-  void put_i64(std::int64_t v) { put_le(static_cast<std::uint64_t>(v)); }
-  void put_f64(double v) { put_le(std::bit_cast<std::uint64_t>(v)); }
+  void put_u32(std::uint32_t v) { append_le(bytes_, v); }
+  void put_i32(std::int32_t v) {
+    append_le(bytes_, static_cast<std::uint32_t>(v));
+  }
+  void put_u64(std::uint64_t v) { append_le(bytes_, v); }
+  void put_i64(std::int64_t v) {
+    append_le(bytes_, static_cast<std::uint64_t>(v));
+  }
+  void put_f64(double v) { append_f64(bytes_, v); }
   // Bytes as they are, with no length.
   void put_raw(std::string_view bytes) { bytes_.append(bytes); }
   // A length (u64), then the bytes.
@@ -44,14 +70,6 @@ class byte_writer {
   std::string& bytes() { return bytes_; }
 
  private:
-  template <class T>
-  void put_le(T v) {
-    static_assert(std::is_unsigned_v<T>);
-    for (std::size_t k = 0; k < sizeof v; ++k) {
-      bytes_.push_back(static_cast<char>((v >> (8 * k)) & 0xffu));
-    }
-  }
-
   std::string bytes_;
 };
 
@@ -96,10 +114,7 @@ class byte_reader {
       fail("the bytes end early");
       return 0;
     }
-    std::uint64_t v = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-      v |= std::uint64_t{static_cast<unsigned char>(rest_[k])} << (8 * k);
-    }
+    const std::uint64_t v = read_le(rest_.data(), n);
     rest_.remove_prefix(n);
     return v;
   }

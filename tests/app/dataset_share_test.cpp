@@ -58,7 +58,9 @@ TEST(DatasetShareTest, EveryRankGetsTheLeadersData) {
     });
     for (const std::optional<dataset>& one : got) {
       ASSERT_EQ(one.has_value(), c.leader_has_data);
-      if (one) EXPECT_EQ(dataset_bytes(*one), dataset_bytes(data));
+      if (one) {
+        EXPECT_EQ(dataset_bytes(*one), dataset_bytes(data));
+      }
     }
   }
 }
