@@ -29,20 +29,30 @@ namespace {
 class extended_console : public search_reporter {
  public:
   extended_console(const search_options& s,
+                   const dataset& data,
                    const std::vector<std::string>& names,
                    int verbose,
                    std::FILE* out,
                    std::FILE* terminal)
-      : s_(s), names_(names), verbose_(verbose), out_(out) {
+      : s_(s), data_(data), names_(names), verbose_(verbose), out_(out) {
     if (terminal != nullptr) line_.emplace(terminal);
   }
 
   void improved(const scored_model& m) override {
     if (verbose_ < 1) return;
     if (line_) line_->erase();
-    std::fprintf(out_, "Generation %ld: R-square = %.15f, size %d: %s\n",
-                 m.generation, m.model.rsquare, m.size,
-                 model_text(m, s_, names_).c_str());
+    if (m.found_as) {
+      std::fprintf(out_,
+                   "Generation %ld: R-square = %.15f, size %d, found as a "
+                   "law of %s: %s\n",
+                   m.generation, m.model.rsquare, m.size,
+                   found_as_text(m, data_, names_).c_str(),
+                   model_text(m, s_, names_).c_str());
+    } else {
+      std::fprintf(out_, "Generation %ld: R-square = %.15f, size %d: %s\n",
+                   m.generation, m.model.rsquare, m.size,
+                   model_text(m, s_, names_).c_str());
+    }
     std::fflush(out_);
   }
 
@@ -88,6 +98,7 @@ class extended_console : public search_reporter {
   }
 
   const search_options& s_;
+  const dataset& data_;
   const std::vector<std::string>& names_;
   int verbose_;
   std::FILE* out_;
@@ -99,6 +110,7 @@ class extended_console : public search_reporter {
 
 void print_outcome(const search_result& r,
                    const search_options& s,
+                   const dataset& data,
                    const std::vector<std::string>& names,
                    std::FILE* out) {
   switch (r.end) {
@@ -135,6 +147,10 @@ void print_outcome(const search_result& r,
   std::fprintf(out, "  %s\n", model_text(r.best, s, names).c_str());
   std::fprintf(out, "  as scored: %s\n",
                scored_model_text(r.best, s, names).c_str());
+  if (r.best.found_as) {
+    std::fprintf(out, "  (found as a law of %s)\n",
+                 found_as_text(r.best, data, names).c_str());
+  }
   if (r.best.size != r.last_improvement.size) {
     std::fprintf(out,
                  "  (of the Pareto front by the Bayesian information "
@@ -261,11 +277,10 @@ int run_extended(const run_settings& settings,
     // The constant tuning's solver reports singular steps by status; GSL's
     // default handler would abort the program on them.
     const gsl_error_guard gsl_errors;
-    extended_console console(search, names, settings.verbose, out,
+    extended_console console(search, data, names, settings.verbose, out,
                              settings.progress ? shared_terminal() : nullptr);
     try {
       result = run_search(search, view.get(), console);
-      snap_result(result, search, view.get());
     } catch (const std::invalid_argument& refused) {
       // A checkpoint of other settings: every process refuses it alike.
       if (search.resume.empty()) throw;
@@ -274,7 +289,7 @@ int run_extended(const run_settings& settings,
       return k_exit_failure;
     }
   }
-  print_outcome(result, search, names, out);
+  print_outcome(result, search, data, names, out);
   frame.print_times();
 
   bool saved = true;
