@@ -17,6 +17,7 @@
 #include "islands/search.h"
 #include "kernels/linear_combination.h"
 #include "model/linear_model.h"
+#include "model/target_function.h"
 #include "support/fixtures.h"
 #include "support/random_genes.h"
 
@@ -45,6 +46,12 @@ inline std::string describe(const scored_model& m) {
     text += " [" + gene.symbols;
     for (double c : gene.constants) text += " " + exact_text(c);
     text += "]";
+  }
+  if (m.found_as) {
+    text += " found as a law of " +
+            target_function_text(*m.found_as, "y", [](int k) {
+              return std::string(1, static_cast<char>('a' + k));
+            });
   }
   return text;
 }
