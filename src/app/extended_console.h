@@ -10,6 +10,7 @@
 
 #include "app/extended_mapping.h"
 #include "app/run_view.h"
+#include "data/dataset.h"
 #include "islands/search.h"
 
 namespace gepfit {
@@ -20,11 +21,13 @@ namespace gepfit {
 class extended_console : public search_reporter {
  public:
   extended_console(const search_options& s,
+                   const dataset& data,
                    const std::vector<std::string>& names,
                    int verbose,
                    std::FILE* out,
                    std::unique_ptr<status_line> line)
       : s_(s),
+        data_(data),
         names_(names),
         verbose_(verbose),
         out_(out),
@@ -33,9 +36,18 @@ class extended_console : public search_reporter {
   void improved(const scored_model& m) override {
     if (verbose_ < 1) return;
     if (line_) line_->erase();
-    std::fprintf(out_, "Generation %ld: R-square = %.15f, size %d: %s\n",
-                 m.generation, m.model.rsquare, m.size,
-                 model_text(m, s_, names_).c_str());
+    if (m.found_as) {
+      std::fprintf(out_,
+                   "Generation %ld: R-square = %.15f, size %d, found as a "
+                   "law of %s: %s\n",
+                   m.generation, m.model.rsquare, m.size,
+                   found_as_text(m, data_, names_).c_str(),
+                   model_text(m, s_, names_).c_str());
+    } else {
+      std::fprintf(out_, "Generation %ld: R-square = %.15f, size %d: %s\n",
+                   m.generation, m.model.rsquare, m.size,
+                   model_text(m, s_, names_).c_str());
+    }
     std::fflush(out_);
   }
 
@@ -81,6 +93,7 @@ class extended_console : public search_reporter {
   }
 
   const search_options& s_;
+  const dataset& data_;
   const std::vector<std::string>& names_;
   int verbose_;
   std::FILE* out_;

@@ -9,6 +9,7 @@
 #include "expr/input_name.h"
 #include "model/compact_formula.h"
 #include "model/linear_model.h"
+#include "model/target_function.h"
 
 namespace gepfit {
 namespace {
@@ -63,6 +64,7 @@ run_summary extended_summary(const run_settings& settings,
   if (!result.best.model.coefficients.empty()) {
     summary.model_kind = final_model::extended;
     summary.extended = result.best.model;
+    summary.found_as = result.best.found_as;
   }
   return summary;
 }
@@ -81,6 +83,16 @@ std::string model_text(const scored_model& m,
   return compact_formula(m.model, static_cast<int>(names.size()),
                          s.functions1.c_str(), s.functions2.c_str(),
                          [&](int k) { return names[k]; });
+}
+
+std::string found_as_text(const scored_model& m,
+                          const dataset& data,
+                          const std::vector<std::string>& names) {
+  if (!m.found_as) return "";
+  const std::string target =
+      data.has_header && !data.names.empty() ? data.names[0] : "y";
+  return target_function_text(*m.found_as, target,
+                              [&](int k) { return names[k]; });
 }
 
 std::string scored_model_text(const scored_model& m,

@@ -34,6 +34,13 @@ std::string model_text(const scored_model& model,
                        const search_options& options,
                        const std::vector<std::string>& names);
 
+// The function of the target, over the header's names (y for a target
+// without one) and `names`, that the model was found as a law of; empty
+// for a law of the target itself.
+std::string found_as_text(const scored_model& model,
+                          const dataset& data,
+                          const std::vector<std::string>& names);
+
 // The model's formula exactly as it was scored, gene by gene.
 std::string scored_model_text(const scored_model& model,
                               const search_options& options,

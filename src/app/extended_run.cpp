@@ -26,6 +26,7 @@ namespace {
 
 void print_outcome(const search_result& r,
                    const search_options& s,
+                   const dataset& data,
                    const std::vector<std::string>& names,
                    std::FILE* out) {
   switch (r.end) {
@@ -62,6 +63,10 @@ void print_outcome(const search_result& r,
   std::fprintf(out, "  %s\n", model_text(r.best, s, names).c_str());
   std::fprintf(out, "  as scored: %s\n",
                scored_model_text(r.best, s, names).c_str());
+  if (r.best.found_as) {
+    std::fprintf(out, "  (found as a law of %s)\n",
+                 found_as_text(r.best, data, names).c_str());
+  }
   if (r.best.size != r.last_improvement.size) {
     std::fprintf(out,
                  "  (of the Pareto front by the Bayesian information "
@@ -188,13 +193,12 @@ int run_extended(const run_settings& settings,
     // The constant tuning's solver reports singular steps by status; GSL's
     // default handler would abort the program on them.
     const gsl_error_guard gsl_errors;
-    extended_console console(search, names, settings.verbose, out,
+    extended_console console(search, data, names, settings.verbose, out,
                              view.status(settings.progress));
     std::unique_ptr<search_reporter> shown = view.search(console);
     search_reporter& report = shown ? *shown : console;
     try {
       result = run_search(search, columns.get(), report);
-      snap_result(result, search, columns.get());
     } catch (const std::invalid_argument& refused) {
       // A checkpoint of other settings: every process refuses it alike.
       if (search.resume.empty()) throw;
@@ -203,7 +207,7 @@ int run_extended(const run_settings& settings,
       return k_exit_failure;
     }
   }
-  print_outcome(result, search, names, out);
+  print_outcome(result, search, data, names, out);
   view.found(result, search, names);
   frame.print_times();
 

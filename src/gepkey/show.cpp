@@ -9,6 +9,7 @@
 #include "expr/render.h"
 #include "gepkey/messages.h"
 #include "model/compact_formula.h"
+#include "model/target_function.h"
 
 namespace gepfit {
 namespace {
@@ -225,6 +226,13 @@ void print_extended_model(const key_model& model,
                "As scored: %s = %s\n",
                genes, plural(genes), target.c_str(), compact.c_str(),
                extended.rsquare, target.c_str(), formula.c_str());
+  const run_summary& summary = *model.key.summary;
+  if (summary.found_as) {
+    const std::string of =
+        summary.names.empty() ? std::string("y") : summary.names[0];
+    std::fprintf(out, "Found as a law of %s.\n",
+                 target_function_text(*summary.found_as, of, name).c_str());
+  }
 }
 
 }  // namespace

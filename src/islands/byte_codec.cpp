@@ -1,6 +1,13 @@
 #include "islands/internal/byte_codec.h"
 
+#include <cstdlib>
+
 namespace gepfit {
+namespace {
+
+constexpr std::uint8_t k_no_function = 0xff;
+
+}  // namespace
 
 void put_score(byte_writer& out, const multigene_score& s) {
   out.put(s.error);
@@ -46,6 +53,26 @@ scored_model get_model(byte_reader& in) {
   m.size = in.get_int();
   m.generation = static_cast<long>(in.get<std::int64_t>());
   return m;
+}
+
+void put_found_as(byte_writer& out, const std::optional<target_function>& f) {
+  out.put<std::uint8_t>(f ? static_cast<std::uint8_t>(f->kind) : k_no_function);
+  if (f) out.put_vector(f->powers);
+}
+
+std::optional<target_function> get_found_as(byte_reader& in) {
+  const std::uint8_t kind = in.get<std::uint8_t>();
+  if (kind == k_no_function) return std::nullopt;
+  if (kind > k_last_target_transform) byte_reader::fail();
+  target_function f(static_cast<target_transform>(kind));
+  f.powers = in.get_vector<int>();
+  if (f.powers.size() > static_cast<std::size_t>(k_max_variables)) {
+    byte_reader::fail();
+  }
+  for (const int p : f.powers) {
+    if (std::abs(p) > k_max_target_power) byte_reader::fail();
+  }
+  return f;
 }
 
 }  // namespace gepfit

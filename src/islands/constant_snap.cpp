@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "islands/internal/constant_fold.h"
 #include "islands/internal/gene_columns.h"
 #include "islands/internal/simple_values.h"
 #include "kernels/linear_combination.h"
@@ -30,30 +31,56 @@ class snapper {
       : m_(m),
         data_(data),
         genes_(static_cast<int>(m.model.genes.size())),
+        classes_(model_classes(
+            data.nvars, s.functions1.c_str(), s.functions2.c_str())),
         columns_(m.model, data, s.functions1.c_str(), s.functions2.c_str()),
         target_(make_combination_target(data.target, data.nrows)),
         scratch_(genes_, data.nrows),
         c_(m.model.coefficients),
         fixed_(static_cast<std::size_t>(genes_) + 1, 0),
-        error_(model_error(columns_.columns(), genes_, c_.data(), target_)) {}
+        error_(
+            scored_model_error(columns_.columns(), genes_, c_.data(), target_)),
+        target_r2_(s.r2_target),
+        met_(m.model.rsquare > s.r2_target) {}
 
-  bool usable() const {
-    return error_ <= k_snap_max_error && target_.tss > 0.0;
+  // Whether the model's error means anything: the target varies.
+  bool fits() const { return target_.tss > 0.0 && std::isfinite(error_); }
+  // Whether the model may be a law, whose numbers are worth snapping.
+  bool law() const { return error_ <= k_snap_max_error; }
+
+  // The constants of gene g that its coefficient or the intercept can
+  // carry, set at once to their neutral values; the coefficients are all
+  // fitted anew.
+  void fold_gene(int g) {
+    constant_gene& gene = m_.model.genes[g];
+    const constant_gene kept = gene;
+    int changed = 0;
+    for (const foldable_constant& f : foldable_constants(gene, classes_)) {
+      double& number = gene.constants[f.index];
+      changed += number != f.neutral;
+      number = f.neutral;
+    }
+    if (changed == 0) return;
+    columns_.evaluate(g, gene);
+    if (try_accept(refit_all(), changed)) return;
+    gene = kept;
+    columns_.evaluate(g, gene);
   }
 
-  // Each constant of gene g in turn; the coefficients are all fitted anew.
+  // Each constant of gene g in turn, at each simple value near it and then
+  // at 0 (a rounding error's residue, or a term that adds nothing); the
+  // coefficients are all fitted anew.
   void snap_gene(int g) {
     constant_gene& gene = m_.model.genes[g];
     for (double& number : gene.constants) {
       const double kept = number;
-      if (is_simple(kept)) continue;
-      for (const double v : simple_values_near(kept)) {
+      if (kept == 0.0 || is_simple(kept)) continue;
+      std::vector<double> values = simple_values_near(kept);
+      values.push_back(0.0);
+      for (const double v : values) {
         number = v;
         columns_.evaluate(g, gene);
-        std::vector<double> c(c_.size());
-        linear_combination(columns_.columns(), genes_, target_, scratch_,
-                           c.data());
-        if (try_accept(c)) break;
+        if (try_accept(refit_all())) break;
         number = kept;
       }
       if (number == kept) columns_.evaluate(g, gene);
@@ -95,16 +122,27 @@ class snapper {
   }
 
  private:
-  // Keeps c when no gene falls out of the model and the error holds.
-  bool try_accept(const std::vector<double>& c) {
+  // The intercept and every coefficient fitted to the genes as they stand.
+  std::vector<double> refit_all() {
+    std::vector<double> c(c_.size());
+    linear_combination(columns_.columns(), genes_, target_, scratch_, c.data());
+    return c;
+  }
+
+  // Keeps c, `numbers` more numbers made simple, when no gene falls out of
+  // the model and the error holds; a model that met the R-square target
+  // goes on meeting it.
+  bool try_accept(const std::vector<double>& c, int numbers = 1) {
     for (int j = 1; j <= genes_; ++j) {
       if (c[j] == 0.0) return false;
     }
-    const double e = model_error(columns_.columns(), genes_, c.data(), target_);
+    const double e =
+        scored_model_error(columns_.columns(), genes_, c.data(), target_);
     if (!snap_keeps_error(e, error_, data_.nrows)) return false;
+    if (met_ && !(1.0 - e > target_r2_)) return false;
     c_ = c;
     error_ = e;
-    ++snapped_;
+    snapped_ += numbers;
     return true;
   }
 
@@ -125,6 +163,12 @@ class snapper {
       }
     }
     const combination_target t = make_combination_target(rest.data(), n);
+    // With every coefficient fixed, the intercept is the mean of what they
+    // leave, whose spread may be 0: an exact law's.
+    if (free.empty()) {
+      c[0] = t.mean;
+      return std::isfinite(c[0]);
+    }
     std::vector<double> fitted(free.size() + 1);
     const double e = linear_combination(
         free.data(), static_cast<int>(free.size()), t, scratch_, fitted.data());
@@ -137,12 +181,15 @@ class snapper {
   scored_model& m_;
   const data_columns& data_;
   const int genes_;
+  const symbol_classes classes_;
   gene_columns columns_;
   const combination_target target_;
   combination_scratch scratch_;
   std::vector<double> c_;
   std::vector<char> fixed_;
   double error_;
+  const double target_r2_;
+  const bool met_;  // the model met the R-square target as found
   int snapped_ = 0;
 };
 
@@ -156,20 +203,40 @@ bool snap_keeps_error(double snapped, double error, int nrows) {
          snapped <= error + k_error_floor;
 }
 
-int snap_constants(scored_model& m,
+namespace {
+
+int settle_numbers(scored_model& m,
                    const data_columns& data,
-                   const search_options& settings) {
+                   const search_options& settings,
+                   bool snap) {
   const std::size_t genes = m.model.genes.size();
   if (m.model.coefficients.size() != genes + 1 || data.nrows < 1) return 0;
   snapper s(m, data, settings);
-  if (!s.usable()) return 0;
-  for (std::size_t g = 0; g < genes; ++g) s.snap_gene(static_cast<int>(g));
-  for (std::size_t j = 1; j <= genes; ++j) {
-    s.snap_coefficient(static_cast<int>(j));
+  if (!s.fits()) return 0;
+  for (std::size_t g = 0; g < genes; ++g) s.fold_gene(static_cast<int>(g));
+  if (snap && s.law()) {
+    for (std::size_t g = 0; g < genes; ++g) s.snap_gene(static_cast<int>(g));
+    for (std::size_t j = 1; j <= genes; ++j) {
+      s.snap_coefficient(static_cast<int>(j));
+    }
+    s.snap_intercept();
   }
-  s.snap_intercept();
   if (s.snapped() > 0) s.write_back();
   return s.snapped();
+}
+
+}  // namespace
+
+int fold_constants(scored_model& m,
+                   const data_columns& data,
+                   const search_options& settings) {
+  return settle_numbers(m, data, settings, false);
+}
+
+int snap_constants(scored_model& m,
+                   const data_columns& data,
+                   const search_options& settings) {
+  return settle_numbers(m, data, settings, true);
 }
 
 }  // namespace gepfit

@@ -49,10 +49,4 @@ bool shows_better(const scored_model& m, const scored_model& kept) {
          std::round(kept.model.rsquare * 1e15);
 }
 
-void choose_final_model(search_result& result, int rows, double target) {
-  result.last_improvement = result.best;
-  if (result.front.empty()) return;
-  result.best = result.front[final_choice(result.front, rows, target)];
-}
-
 }  // namespace gepfit

@@ -76,4 +76,19 @@ double model_error(const double* const* x,
   return rss / target.tss;
 }
 
+double scored_model_error(const double* const* x,
+                          int g,
+                          const double* c,
+                          const combination_target& target) {
+  double s[4] = {0.0, 0.0, 0.0, 0.0};
+  for (int i = 0; i < target.nrows; ++i) {
+    double y = c[0];
+    for (int j = 0; j < g; ++j) y = y + c[j + 1] * x[j][i];
+    const double r = target.y[i] - y;
+    // The last rows past a multiple of four go to the first sum.
+    s[i < target.nrows - target.nrows % 4 ? i % 4 : 0] += r * r;
+  }
+  return ((s[0] + s[1]) + (s[2] + s[3])) / target.tss;
+}
+
 }  // namespace gepfit

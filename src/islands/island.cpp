@@ -37,7 +37,7 @@ const double* island::coefficients(int i) const {
 scored_model island::model_of(int i, long generation) const {
   const multigene_score& s = scores_[i];
   return {make_model(current_, i, coefficients(i), s.error), s.error, s.size,
-          generation};
+          generation, std::nullopt};
 }
 
 scored_model island::exact_model_of(multigene_evaluator& evaluator,
@@ -47,7 +47,7 @@ scored_model island::exact_model_of(multigene_evaluator& evaluator,
   const multigene_score s = evaluator.score_exact(pool, i, settings_.parsimony,
                                                   trial_coefficients_.data());
   return {make_model(pool, i, trial_coefficients_.data(), s.error), s.error,
-          s.size, generation};
+          s.size, generation, std::nullopt};
 }
 
 void island::restart(multigene_evaluator& evaluator, long generation) {

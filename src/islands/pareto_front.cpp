@@ -30,12 +30,15 @@ std::vector<scored_model> pareto_front(
 
   std::erase(picks, nullptr);
   std::vector<scored_model> front;
-  std::size_t final_at = sizes;  // the final model's place, if it is there
   for (const std::size_t k : front_steps(
            picks.size(), [&](std::size_t k) { return picks[k]->error; })) {
-    if (picks[k] == &final) final_at = front.size();
     front.push_back(*picks[k]);
   }
+  return front;
+}
+
+std::vector<scored_model> display_front(std::vector<scored_model> front,
+                                        std::size_t final_at) {
   if (front.size() <= k_front_size) return front;
 
   // Too many: keep the smallest, the most accurate and the final model,

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "kernels/linear_combination.h"
 #include "kernels/stop_request.h"
 #include "model/linear_model.h"
+#include "model/target_function.h"
 
 namespace gepfit {
 
@@ -141,6 +143,10 @@ struct scored_model {
   double error = 0.0;  // 1 - R-square, without rounding near 0
   int size = 0;
   long generation = 0;  // when it was found
+  // The function of the target whose search found the model, a law of
+  // that function lifted to one of the target; none for a law of the
+  // target itself.
+  std::optional<target_function> found_as;
 };
 
 // What the search tells its caller while it runs; called on the calling
@@ -174,21 +180,29 @@ struct search_result {
   // islands may have run a few more.
   long generations = 0;
   int passes = 0;  // the passes begun
-  // The final model: of the front's members (of those beating the target,
-  // when one does), the one of the smallest information criterion (see
-  // final_choice.h), so that on noisy data a larger model must buy its
-  // size with a clear gain in accuracy.
+  // The final model: of the whole front's members (of those beating the
+  // target, when one does), the one of the smallest information criterion
+  // (see final_choice.h), so that on noisy data a larger model must buy
+  // its size with a clear gain in accuracy. Every member is taken as it is
+  // saved: its numbers made the simple ones they stand for (1/2 for
+  // 0.4999999999, pi for 3.14159265) where the fit on every row allows,
+  // and a number that only shifts or scales its gene left to the
+  // coefficients, so that none is kept beside one that cancels it; a
+  // member that met the target goes on meeting it. A hurried stop
+  // (search_options::stop) leaves the numbers as found.
   scored_model best;
   // The last model reported improved: the best by selection key, which
   // may trade too little accuracy for size where the data are noisy.
   scored_model last_improvement;
   // When the model the search kept first beat the R-square target (a
   // smaller or more accurate one may have taken its place since); -1 when
-  // none did.
+  // the final model does not beat it. `end` is target_reached exactly when
+  // the final model beats it, unless the run was interrupted.
   long target_generation = -1;
   // The models no other beats in both size and 1 - R-square, smallest
-  // first: at most ten of them (when there are more, the smallest, the most
-  // accurate and those that gain most over the member before them).
+  // first, as saved: at most ten of them (when there are more, the
+  // smallest, the most accurate, the final model and those that gain most
+  // over the member before them).
   std::vector<scored_model> front;
 };
 
@@ -223,18 +237,6 @@ struct resume_point {
 // run_search would, for a state of other settings or a damaged one.
 resume_point resume_point_of(const std::string& state,
                              const search_options& settings);
-
-// Makes the numbers of the result's best model and its front's the simple
-// ones they stand for (1/2 for 0.4999999999, pi for 3.14159265) where the
-// fit on `data`, the data the search ran on, allows, each model rescored
-// on every row as it then stands; a front member that is no longer more
-// accurate than a smaller one leaves the front. The search reports what
-// it found; its caller snaps before showing and saving the model. A
-// hurried stop (settings.stop) leaves the numbers as found. Returns the
-// numbers snapped in the best model.
-int snap_result(search_result& result,
-                const search_options& settings,
-                const data_columns& data);
 
 }  // namespace gepfit
 

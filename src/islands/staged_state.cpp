@@ -12,8 +12,9 @@
 namespace gepfit {
 namespace {
 
-// Version 1 was the state of the target's search alone.
-constexpr std::uint32_t k_staged_version = 2;
+// Version 1 was the state of the target's search alone; version 2 did not
+// tell which models were found as laws of a function of the target.
+constexpr std::uint32_t k_staged_version = 3;
 
 // The most models a state offers: one of each size a lifted gene or a
 // chromosome can have.
@@ -29,6 +30,17 @@ void check(bool holds) {
   if (!holds) byte_reader::fail();
 }
 
+void put_found_model(byte_writer& out, const scored_model& m) {
+  put_model(out, m);
+  put_found_as(out, m.found_as);
+}
+
+scored_model get_found_model(byte_reader& in) {
+  scored_model m = get_model(in);
+  m.found_as = get_found_as(in);
+  return m;
+}
+
 }  // namespace
 
 std::string write_staged_state(const staged_state& state,
@@ -40,7 +52,7 @@ std::string write_staged_state(const staged_state& state,
   out.put<std::uint8_t>(state.function);
   out.put<std::int64_t>(state.elapsed_ns);
   out.put<std::int64_t>(state.stage_end_ns);
-  put_model(out, state.best);
+  put_found_model(out, state.best);
   out.put<std::int64_t>(state.target_generation);
   out.put<std::int32_t>(state.passes);
   out.put<std::int64_t>(state.generations);
@@ -48,7 +60,7 @@ std::string write_staged_state(const staged_state& state,
   out.put(state.best_key);
   out.put<std::uint8_t>(state.out_of_time ? 1 : 0);
   out.put<std::uint64_t>(state.models.size());
-  for (const scored_model& m : state.models) put_model(out, m);
+  for (const scored_model& m : state.models) put_found_model(out, m);
   out.put_text(state.running);
   return std::move(out.bytes());
 }
@@ -71,7 +83,7 @@ staged_state read_staged_state(std::string_view bytes,
   state.elapsed_ns = in.get<std::int64_t>();
   state.stage_end_ns = in.get<std::int64_t>();
   check(state.elapsed_ns >= 0 && state.stage_end_ns >= 0);
-  state.best = get_model(in);
+  state.best = get_found_model(in);
   check(state.best.size >= 0 &&
         static_cast<std::uint64_t>(state.best.size) < k_max_models);
   state.target_generation = static_cast<long>(in.get<std::int64_t>());
@@ -89,7 +101,7 @@ staged_state read_staged_state(std::string_view bytes,
   const std::uint64_t count = in.get<std::uint64_t>();
   check(count <= k_max_models);
   for (std::uint64_t k = 0; k < count; ++k) {
-    state.models.push_back(get_model(in));
+    state.models.push_back(get_found_model(in));
     const int size = state.models.back().size;
     check(size >= 0 && static_cast<std::uint64_t>(size) < k_max_models);
   }

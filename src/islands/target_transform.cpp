@@ -136,7 +136,9 @@ std::vector<int> whole_powers(const data_columns& data,
   bool any = false, negative = false;
   for (std::size_t k = 0; k < powers.size(); ++k) {
     const simple_exponent e = law.snapped[k];
-    if (e.den != 1 || e.num == 0 || std::abs(e.num) > 3) continue;
+    if (e.den != 1 || e.num == 0 || std::abs(e.num) > k_max_target_power) {
+      continue;
+    }
     powers[k] = e.num;
     any = true;
     negative = negative || e.num < 0;
@@ -303,6 +305,7 @@ bool lift(const target_function& t,
   if (inner.model.coefficients.empty()) return false;
   lifted = scored_model{};
   lifted.generation = inner.generation;
+  lifted.found_as = t;
   if (!outer_model(t, inner.model, s, data.nvars, lifted.model) ||
       !score_outer(lifted, data, s)) {
     return false;

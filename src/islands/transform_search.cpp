@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "islands/internal/byte_codec.h"
+#include "islands/internal/constant_snap.h"
 #include "islands/internal/final_choice.h"
+#include "islands/internal/final_model.h"
 #include "islands/internal/pareto_front.h"
 #include "islands/internal/search_run.h"
 #include "islands/internal/search_state.h"
@@ -109,6 +111,9 @@ class staged_search {
   bool search_function(int j, const staged_state& from);
   void offer(const scored_model& m);
   search_result finish();
+  // The final model settled on rank 0 (settle_final_model), and its
+  // outcome shared with every process, so that all end alike.
+  search_result settle(search_result result);
   // The state with the run's results so far, at `stage`.
   staged_state snapshot(int stage, std::int64_t stage_end) const;
   void save(const staged_state& state) const;
@@ -286,7 +291,15 @@ bool staged_search::search_function(int j, const staged_state& from) {
   data_columns of_z = data_;
   of_z.target = z.data();
   tick_reporter ticks(report_, generations_);
-  const search_result found = search_run(sub, of_z, ticks).run();
+  search_result found = search_run(sub, of_z, ticks).run();
+  // A model of T(y) holds no number beside one that cancels it, which F
+  // would carry into the law's numbers.
+  if (!s_.stop.hurried()) {
+    fold_constants(found.best, of_z, sub);
+    for (scored_model& member : found.front) {
+      fold_constants(member, of_z, sub);
+    }
+  }
   scored_model m;
   if (lift(functions_[j], found.best, s_, data_, m)) {
     m.generation += generations_;
@@ -325,6 +338,26 @@ search_result staged_search::finish() {
   return std::move(result_);
 }
 
+search_result staged_search::settle(search_result result) {
+  if (keeps_front_) settle_final_model(result, s_, data_);
+  if (exchange_.ranks() < 2) return result;
+  byte_writer out;
+  put_model(out, result.best);
+  put_found_as(out, result.best.found_as);
+  out.put<std::uint8_t>(static_cast<std::uint8_t>(result.end));
+  out.put<std::int64_t>(result.target_generation);
+  std::string bytes = std::move(out.bytes());
+  exchange_.broadcast(bytes);
+  if (keeps_front_) return result;
+  result.last_improvement = result.best;
+  byte_reader in(bytes);
+  result.best = get_model(in);
+  result.best.found_as = get_found_as(in);
+  result.end = static_cast<search_end>(in.get<std::uint8_t>());
+  result.target_generation = static_cast<long>(in.get<std::int64_t>());
+  return result;
+}
+
 search_result staged_search::run() {
   staged_state from;
   const bool resumed = !s_.resume.empty() && resume(from);
@@ -334,15 +367,13 @@ search_result staged_search::run() {
       if (result_.end != search_end::interrupted) {
         save(snapshot(staged_state::k_final_stage, 0));
       }
-      choose_final_model(result_, data_.nrows, s_.r2_target);
-      return std::move(result_);
+      return settle(std::move(result_));
     }
     from = staged_state{};
     from.stage = 1;
   }
   if (from.stage == staged_state::k_final_stage) {
-    choose_final_model(result_, data_.nrows, s_.r2_target);
-    return std::move(result_);
+    return settle(std::move(result_));
   }
   for (int j = from.stage - 1; j < count(); ++j) {
     const bool more = search_function(j, from);
@@ -355,8 +386,7 @@ search_result staged_search::run() {
     result_ = result;
     save(snapshot(staged_state::k_final_stage, 0));
   }
-  choose_final_model(result, data_.nrows, s_.r2_target);
-  return result;
+  return settle(std::move(result));
 }
 
 }  // namespace

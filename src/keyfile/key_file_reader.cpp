@@ -239,6 +239,15 @@ std::string final_model_error(const run_summary& summary, const key_file& key) {
                  ? "it names the last record, but there is none"
                  : "";
     case final_model::extended:
+      if (summary.found_as && !summary.found_as->powers.empty() &&
+          summary.found_as->powers.size() !=
+              static_cast<std::size_t>(key.initial_nvars)) {
+        return text(
+            "its function of the target gives powers of %d inputs, not of "
+            "the %d of the key",
+            static_cast<int>(summary.found_as->powers.size()),
+            key.initial_nvars);
+      }
       return extended_model_error(*summary.extended, key);
     case final_model::target_pass:
     case final_model::screening:

@@ -49,6 +49,12 @@ void put_linear_model(std::string& out, const linear_model& model) {
   put_double(out, model.rsquare);
 }
 
+void put_target_function(std::string& out, const target_function& f) {
+  put_int32(out, static_cast<std::int32_t>(f.kind));
+  put_int32(out, static_cast<std::int32_t>(f.powers.size()));
+  for (const int p : f.powers) put_int32(out, p);
+}
+
 void put_parameters(std::string& out, const run_parameters& p) {
   put_int32(out, p.seed);
   put_int32(out, p.max_vars);
@@ -129,6 +135,24 @@ linear_model read_linear_model(body_reader& in) {
   model.coefficients = in.doubles();
   model.rsquare = in.real();
   return model;
+}
+
+// A function of the target; nothing when its kind or exponents are none
+// that a search tries.
+std::optional<target_function> read_target_function(body_reader& in) {
+  const std::int32_t kind = in.int32();
+  const std::int32_t count = in.count(4);
+  std::vector<int> powers(static_cast<std::size_t>(count));
+  for (int& p : powers) p = in.int32();
+  if (kind < 0 || kind > k_last_target_transform) return std::nullopt;
+  target_function f(static_cast<target_transform>(kind));
+  const bool product = f.kind == target_transform::per_power;
+  if (product != (count > 0) || count > k_max_variables) return std::nullopt;
+  for (const int p : powers) {
+    if (p < -k_max_target_power || p > k_max_target_power) return std::nullopt;
+  }
+  f.powers = std::move(powers);
+  return f;
 }
 
 // "1 gene", "2 genes".
@@ -249,8 +273,10 @@ std::string summary_counts_error(const run_summary& summary,
 void encode_run_summary(const run_summary& s, std::string& out) {
   const bool extended = s.model_kind == final_model::extended;
   assert(s.extended.has_value() == extended);
+  assert(!s.found_as || extended);
   const std::uint32_t version =
       !extended && s.search.empty()  ? k_summary_version_1
+      : s.found_as                   ? k_summary_version_4
       : s.end == run_end::time_limit ? k_summary_version_3
                                      : k_summary_version_2;
   std::string body;
@@ -267,6 +293,7 @@ void encode_run_summary(const run_summary& s, std::string& out) {
     put_text(body, s.search);
     if (extended) put_linear_model(body, *s.extended);
   }
+  if (version == k_summary_version_4) put_target_function(body, *s.found_as);
 
   const std::size_t start = out.size();
   out.append(k_summary_tag);
@@ -289,9 +316,9 @@ run_summary_result decode_run_summary(std::string_view bytes) {
   field_reader lead(bytes.substr(k_summary_tag.size()));
   const auto version = static_cast<std::uint32_t>(lead.int32());
   const auto size = static_cast<std::uint32_t>(lead.int32());
-  if (version < k_summary_version_1 || version > k_summary_version_3) {
+  if (version < k_summary_version_1 || version > k_summary_version_4) {
     return failure("its version " + std::to_string(version) +
-                   " is not one of the versions 1 to 3 this program reads");
+                   " is not one of the versions 1 to 4 this program reads");
   }
   if (size != bytes.size() - k_lead_size - k_crc_size) {
     return failure("it announces " + std::to_string(size) +
@@ -327,12 +354,21 @@ run_summary_result decode_run_summary(std::string_view bytes) {
     s.search = in.text();
     if (extended) s.extended = read_linear_model(in);
   }
+  bool function_known = true;
+  if (version == k_summary_version_4) {
+    s.found_as = read_target_function(in);
+    function_known = s.found_as.has_value() && extended;
+  }
   if (!in.ok() || nnames < 0 || nnames > k_max_names || in.left() != 0) {
     return failure("its content does not have the layout of version " +
                    std::to_string(version));
   }
   if (!known_end(end, version) || !known_model(kind, version)) {
     return failure("it names an unknown end of the run or kind of model");
+  }
+  if (!function_known) {
+    return failure(
+        "it names a function of the target that no extended search tries");
   }
   if (s.extended) {
     if (std::string wrong = linear_model_error(*s.extended); !wrong.empty()) {

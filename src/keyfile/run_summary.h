@@ -9,6 +9,7 @@
 
 #include "model/linear_model.h"
 #include "model/scaled_gene.h"
+#include "model/target_function.h"
 
 namespace gepfit {
 
@@ -65,6 +66,9 @@ struct run_summary {
   run_parameters parameters;
   std::string search;  // the search options as given; empty for classic runs
   std::optional<linear_model> extended;  // exactly when model_kind is extended
+  // The function of the target of whose law `extended` is the lifted
+  // form, when the search found it so; only with an extended model.
+  std::optional<target_function> found_as;
 };
 
 // The block: an 8-byte tag "gepfit\x1a\x01", a uint32 version, a uint32 size
@@ -78,16 +82,22 @@ struct run_summary {
 // reaches; an extended model has at most k_max_model_genes genes. Version 3
 // is version 2 that may also name the end `time_limit`: a program that
 // reads versions 1 and 2 alone refuses it rather than misread the end.
+// Version 4 is version 3 followed by the function of the target that the
+// extended model was found as a law of: an int32 target_transform and an
+// int32 count of whole exponents of the inputs with the int32 exponents
+// (each -3 to 3; a count of 0 but for the product of powers).
 constexpr std::string_view k_summary_tag{"gepfit\x1a\x01", 8};
 constexpr std::uint32_t k_summary_version_1 = 1;
 constexpr std::uint32_t k_summary_version_2 = 2;
 constexpr std::uint32_t k_summary_version_3 = 3;
+constexpr std::uint32_t k_summary_version_4 = 4;
 
 // Appends the block of `summary` to `out`: version 1, byte for byte as
 // programs that know no other write it, when the summary has no search
-// options and no extended model; else version 3 when the run ended at its
-// time limit, and version 2 otherwise. `extended` must be present
-// exactly when model_kind is extended.
+// options and no extended model; else version 4 when the extended model
+// was found as a law of a function of the target, version 3 when the run
+// ended at its time limit, and version 2 otherwise. `extended` must be
+// present exactly when model_kind is extended, and `found_as` only then.
 void encode_run_summary(const run_summary& summary, std::string& out);
 
 // Either the summary that `bytes` (the block, and nothing after it) holds

@@ -65,13 +65,21 @@ bool powers_keep_sign(const linear_form& product, int n) {
 
 // |base|^n for a whole n >= 2, base given without its sign.
 linear_form integer_power(const linear_form& base, int n) {
-  linear_form one = base;
-  if (!base.is_product() || !powers_keep_sign(base, n)) {
-    one = atom_form(atom_kind::group, 0, {base});
-  }
+  linear_form one = base.is_product() ? base : grouped(base);
+  if (!powers_keep_sign(one, n)) one = atom_form(atom_kind::group, 0, {base});
   linear_form power = one;
   for (int i = 1; i < n; ++i) power = multiply(power, one);
   return power;
+}
+
+// A root of a sum whose terms share their coefficient: the root of that
+// coefficient times the root of the rest, sqrt(2a + 2b) = sqrt(2) sqrt(a
+// + b), as the roots of a product are.
+linear_form root_form(char symbol, const linear_form& arg) {
+  const double g = common_coefficient(arg);
+  if (g == 1.0) return atom_form(atom_kind::call, symbol, {arg});
+  return scale(atom_form(atom_kind::call, symbol, {shared_out(arg, g)}),
+               apply_function(symbol, g, 0.0));
 }
 
 }  // namespace
@@ -86,6 +94,9 @@ linear_form call_form(char symbol, const linear_form& arg) {
     case operation::absolute:
       return absolute_form(arg);
     case operation::square_root:
+      return root_form(symbol, unsigned_form(arg));
+    case operation::cube_root:
+      return root_form(symbol, arg);
     case operation::logarithm:
       return atom_form(atom_kind::call, symbol, {unsigned_form(arg)});
     default:
@@ -106,12 +117,29 @@ linear_form power_form(const linear_form& base, const linear_form& exponent) {
     if (e == 1.0) return absolute_form(base);
     if (e == 0.5) return call_form('Q', base);
     const linear_form magnitude = unsigned_form(base);
-    if (e >= 2.0 && e <= k_max_integer_power && e == std::floor(e) &&
-        (std::fmod(e, 2.0) == 0.0 || form_range(magnitude).nonnegative())) {
-      return integer_power(magnitude, static_cast<int>(e));
+    const double n = std::fabs(e);
+    if (n >= 2.0 && n <= k_max_integer_power && n == std::floor(n) &&
+        (std::fmod(n, 2.0) == 0.0 || form_range(magnitude).nonnegative())) {
+      const linear_form power = integer_power(magnitude, static_cast<int>(n));
+      if (e > 0.0) return power;
+      // |x|^-n is 1/x^n wherever x is not 0, where pow gives infinity.
+      if (const std::optional<linear_form> inverse = reciprocal(power)) {
+        return *inverse;
+      }
     }
   }
-  return atom_form(atom_kind::power, '^', {unsigned_form(base), exponent});
+  const linear_form magnitude = unsigned_form(base);
+  const double g = common_coefficient(magnitude);
+  if (g != 1.0 && exponent.is_constant()) {
+    // |g s|^e = |g|^e |s|^e, as the roots above.
+    const double k = ops::power(g, exponent.constant);
+    if (std::isfinite(k) && k != 0.0) {
+      return scale(atom_form(atom_kind::power, '^',
+                             {shared_out(magnitude, g), exponent}),
+                   k);
+    }
+  }
+  return atom_form(atom_kind::power, '^', {magnitude, exponent});
 }
 
 linear_form quotient_form(const linear_form& num, const linear_form& den) {
@@ -132,9 +160,11 @@ linear_form quotient_form(const linear_form& num, const linear_form& den) {
   if (num.is_constant() && num.constant == 0.0 && !form_range(den).nan) {
     return constant_form(0.0);
   }
-  const value_range r = form_range(den);
-  if (r.finite() && r.nonzero() && form_key(num) == form_key(den)) {
-    return constant_form(1.0);
+  // num times 1/den: the law's function wherever den is not 0, where the
+  // evaluator's division gives the dividend's negated sign and the law
+  // has no value.
+  if (const std::optional<linear_form> inverse = reciprocal(den)) {
+    return multiply(num, *inverse);
   }
   return atom_form(atom_kind::quotient, '/', {num, den});
 }

@@ -10,7 +10,13 @@
 namespace gepfit {
 namespace {
 
+// |base|^exponent or base^exponent (factor), and 1 over that for a
+// negative exponent, by the evaluator's division.
 value_range factor_range(const factor& f) {
+  if (f.exponent < 0) {
+    return range_of(operation::divide, value_range::exactly(1.0),
+                    factor_range({f.base, -f.exponent}));
+  }
   const value_range& r = f.base->range;
   if (f.exponent == 1) return r;
   const value_range even = range_of(
@@ -30,18 +36,33 @@ bool factor_before(const factor& a, const factor& b) {
   return x.key < y.key;
 }
 
-// Orders the factors, merges those of one atom and sets the key and range.
+// Whether two powers of one atom may be written as one: powers of one
+// sign always; a power and a divisor where the atom is never infinite or
+// NaN, so that x^2/x is x wherever x is not 0, where no law has a value
+// (and where x^2 does not overflow).
+bool mergeable(const factor& a, const factor& b) {
+  return (a.exponent > 0) == (b.exponent > 0) || a.base->range.finite();
+}
+
+// Orders the factors, merges those of one atom where that keeps the
+// value, drops those whose powers cancel, and sets the key and range.
+// A term left without factors is its coefficient.
 term make_term(double coefficient, std::vector<factor> factors) {
   std::stable_sort(factors.begin(), factors.end(), factor_before);
   term t;
   t.coefficient = coefficient;
   for (factor& f : factors) {
-    if (!t.factors.empty() && t.factors.back().base->key == f.base->key) {
-      t.factors.back().exponent += f.exponent;
+    const auto same = std::find_if(
+        t.factors.begin(), t.factors.end(), [&](const factor& kept) {
+          return kept.base->key == f.base->key && mergeable(kept, f);
+        });
+    if (same != t.factors.end()) {
+      same->exponent += f.exponent;
     } else {
       t.factors.push_back(std::move(f));
     }
   }
+  std::erase_if(t.factors, [](const factor& f) { return f.exponent == 0; });
   t.range = value_range::exactly(1.0);
   for (const factor& f : t.factors) {
     if (!t.key.empty()) t.key += '*';
@@ -50,6 +71,15 @@ term make_term(double coefficient, std::vector<factor> factors) {
     t.range = range_of(operation::multiply, t.range, factor_range(f));
   }
   return t;
+}
+
+// A product as a form: its coefficient alone when no factor is left.
+linear_form product_form(double coefficient, std::vector<factor> factors) {
+  term t = make_term(coefficient, std::move(factors));
+  if (t.factors.empty()) return constant_form(t.coefficient);
+  linear_form form;
+  form.terms.push_back(std::move(t));
+  return form;
 }
 
 bool one_sign(double a, double b) {
@@ -175,16 +205,52 @@ linear_form scale(const linear_form& a, double k) {
 linear_form multiply(const linear_form& a, const linear_form& b) {
   if (a.is_constant()) return scale(b, a.constant);
   if (b.is_constant()) return scale(a, b.constant);
-  const linear_form x = a.is_product() ? a : as_group(a);
-  const linear_form y = b.is_product() ? b : as_group(b);
+  const linear_form x = a.is_product() ? a : grouped(a);
+  const linear_form y = b.is_product() ? b : grouped(b);
   std::vector<factor> factors = x.terms[0].factors;
   factors.insert(factors.end(), y.terms[0].factors.begin(),
                  y.terms[0].factors.end());
-  linear_form product;
-  product.terms.push_back(
-      make_term(ops::multiply(x.terms[0].coefficient, y.terms[0].coefficient),
-                std::move(factors)));
-  return product;
+  return product_form(
+      ops::multiply(x.terms[0].coefficient, y.terms[0].coefficient),
+      std::move(factors));
+}
+
+std::optional<linear_form> reciprocal(const linear_form& a) {
+  if (a.is_constant()) return std::nullopt;
+  const linear_form x = a.is_product() ? a : grouped(a);
+  const double inverse = 1.0 / x.terms[0].coefficient;
+  if (!std::isfinite(inverse) || inverse == 0.0) return std::nullopt;
+  std::vector<factor> factors = x.terms[0].factors;
+  for (factor& f : factors) f.exponent = -f.exponent;
+  return product_form(inverse, std::move(factors));
+}
+
+linear_form grouped(const linear_form& sum) {
+  const double g = common_coefficient(sum);
+  if (g == 1.0) return as_group(sum);
+  linear_form group = as_group(shared_out(sum, g));
+  group.terms[0].coefficient = g;
+  return group;
+}
+
+double common_coefficient(const linear_form& sum) {
+  if (sum.is_constant() || sum.is_product()) return 1.0;
+  const double m = std::fabs(sum.terms[0].coefficient);
+  if (!(m > 0.0) || !std::isfinite(m)) return 1.0;
+  bool negative = sum.constant <= 0.0;
+  for (const term& t : sum.terms) {
+    if (std::fabs(t.coefficient) != m) return 1.0;
+    negative = negative && t.coefficient < 0.0;
+  }
+  if (sum.constant != 0.0 && std::fabs(sum.constant) != m) return 1.0;
+  return negative ? -m : m;
+}
+
+linear_form shared_out(const linear_form& sum, double g) {
+  linear_form rest = sum;
+  rest.constant = sum.constant / g;
+  for (term& t : rest.terms) t.coefficient /= g;
+  return rest;
 }
 
 }  // namespace gepfit

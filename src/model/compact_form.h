@@ -2,6 +2,7 @@
 #define GEPFIT_MODEL_COMPACT_FORM_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ struct atom;
 using atom_ptr = std::shared_ptr<const atom>;
 
 // An atom to a whole power: |base|^exponent, or base^exponent where the
-// exponent is even or the base never negative, which are the same.
+// exponent is even or the base never negative, which are the same; a
+// negative exponent divides by the atom to the opposite power.
 struct factor {
   atom_ptr base;
   int exponent = 1;
@@ -75,8 +77,28 @@ linear_form add(const linear_form& a, const linear_form& b);
 // k * a, each term and the constant scaled; by 0, a term whose product
 // may be infinite or NaN stays, with coefficient 0.
 linear_form scale(const linear_form& a, double k);
-// a * b: a scaled product when both are; a sum becomes a group factor.
+// a * b: a scaled product when both are; a sum becomes a group factor,
+// the coefficient its terms share (common_coefficient) taken out. Powers
+// of one atom merge where that keeps the value wherever no divisor is 0;
+// a product whose factors all cancel is its coefficient.
 linear_form multiply(const linear_form& a, const linear_form& b);
+
+// 1 / a for a form that is not constant: a product's coefficient inverted
+// and its exponents negated, a sum a group to the power -1. The same
+// function as the evaluator's division of 1 by a wherever a is not 0.
+// Nothing when the coefficient's inverse is not finite or is 0.
+std::optional<linear_form> reciprocal(const linear_form& a);
+
+// The coefficient every term of a sum shares, and its constant if it has
+// one, in magnitude: with the sign of the terms when all are negative. 1
+// for a constant, a product, or a sum whose coefficients differ.
+double common_coefficient(const linear_form& sum);
+// The sum with its terms and constant divided by g: exactly 1 or -1 each
+// for g = common_coefficient(sum).
+linear_form shared_out(const linear_form& sum, double g);
+// A sum as one factor of a product, the coefficient its terms share
+// standing before it: 2a + 2b is 2 (a + b).
+linear_form grouped(const linear_form& sum);
 
 }  // namespace gepfit
 

@@ -1,6 +1,7 @@
 #include "model/compact_text.h"
 
 #include <cmath>
+#include <vector>
 
 #include "expr/number_text.h"
 #include "expr/symbol_table.h"
@@ -40,15 +41,47 @@ class text_writer {
   }
 
  private:
-  // A term without its sign: `magnitude` times its factors.
+  // A term without its sign: `magnitude` times its factors, those of
+  // negative powers after a /.
   std::string product(const term& t, double magnitude) const {
-    const bool alone = magnitude == 1.0 && t.factors.size() == 1;
-    std::string out = magnitude == 1.0 ? "" : number(magnitude);
+    std::vector<factor> over, under;
     for (const factor& f : t.factors) {
+      (f.exponent > 0 ? over : under).push_back(f);
+      if (f.exponent < 0) under.back().exponent = -f.exponent;
+    }
+    const bool alone = magnitude == 1.0 && over.size() == 1 && under.empty();
+    std::string out =
+        magnitude == 1.0 && !over.empty() ? "" : number(magnitude);
+    for (const factor& f : over) {
       if (!out.empty()) out += '*';
       out += power_of(f, alone);
     }
-    return out;
+    if (under.empty()) return out;
+    std::string divisor;
+    for (const factor& f : under) {
+      if (!divisor.empty()) divisor += '*';
+      divisor += power_of(f, false);
+    }
+    const bool bare = under.size() == 1 && bare_divisor(under[0]);
+    return out + "/" + (bare ? divisor : "(" + divisor + ")");
+  }
+
+  // Whether a divisor reads right without parentheses: an input, a
+  // function's value or a group to a power written as one, or a power.
+  static bool bare_divisor(const factor& f) {
+    const atom& a = *f.base;
+    const bool whole = f.exponent % 2 == 0 || a.range.nonnegative();
+    switch (a.kind) {
+      case atom_kind::variable:
+      case atom_kind::call:
+      case atom_kind::group:
+        return f.exponent == 1 || whole;
+      case atom_kind::power:
+        return f.exponent == 1;
+      case atom_kind::quotient:
+        break;
+    }
+    return false;
   }
 
   // An atom to a whole power: x^2, and x^2*x where x^3 would take |x|.

@@ -59,8 +59,7 @@ fit_result fit_extended(const run_settings& settings,
   const std::vector<std::string> names = search_input_names(data);
   const columns_view view(data);
   feed_reporter report(search, names, feed);
-  search_result found = run_search(search, view.get(), report);
-  snap_result(found, search, view.get());
+  const search_result found = run_search(search, view.get(), report);
 
   fit_result result;
   run_summary summary = extended_summary(settings, data, found);

@@ -2,9 +2,11 @@
 // and without the long options that choose it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,86 @@ TEST(ExtendedRunTest, FindsTheLawTheSameWithAnyThreadCount) {
   EXPECT_EQ(scored.status, 0) << scored.err;
   EXPECT_NE(scored.out.find("R-square = 1.000000\n"), std::string::npos)
       << scored.out;
+}
+
+// m = a / sqrt(1 - b^2/c^2), a relativistic mass, on `rows` rows from
+// `first` on: a law of 1/m^2 (or of another function of m), rather than
+// of m itself.
+std::string write_mass_law(const temp_folder& folder,
+                           const std::string& name,
+                           int first,
+                           int rows) {
+  const std::string path = folder / name;
+  std::ofstream out(path);
+  out.precision(17);
+  out << "m,a,b,c\n";
+  for (int i = first; i < first + rows; ++i) {
+    const double a = 1.0 + std::fmod(0.618 * i, 4.0);
+    const double b = 1.0 + std::fmod(0.414 * i, 1.0);
+    const double c = 3.0 + std::fmod(0.732 * i, 7.0);
+    out << a / std::sqrt(1.0 - b * b / (c * c)) << ',' << a << ',' << b << ','
+        << c << '\n';
+  }
+  return path;
+}
+
+std::vector<double> fields_of(const std::string& line) {
+  std::vector<double> values;
+  std::size_t at = 0;
+  while (at <= line.size()) {
+    const std::size_t comma = std::min(line.find(',', at), line.size());
+    values.push_back(std::stod(line.substr(at, comma - at)));
+    at = comma + 1;
+  }
+  return values;
+}
+
+// A law found through a function of the target says so, on the console and
+// in gepkey show, with the target's name; and the law as printed computes
+// what gepkey predicts with the key on new rows.
+TEST(ExtendedRunTest, ALawOfAFunctionOfTheTargetSaysSo) {
+  const temp_folder folder;
+  const std::string data = write_mass_law(folder, "mass.csv", 0, 200);
+  const std::string key = folder / "mass.key";
+  const run_result run =
+      run_gepfit({"--search=extended", data, key, "-p100", "-i1200", "-t2"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(
+      run.out, found,
+      std::regex("\nFinal model: R-square = 1\\.0{15}, size [0-9]+\n"
+                 "  ([^\n]*)\n  as scored: [^\n]*\n"
+                 "  \\(found as a law of ([^\n]*)\\)\n")))
+      << run.out;
+  const std::string law = found[1], function = found[2];
+  EXPECT_NE(function.find('m'), std::string::npos) << function;
+  EXPECT_NE(run.out.find(", found as a law of " + function + ": "),
+            std::string::npos)
+      << run.out;
+  const run_result shown = run_gepkey({"show", key});
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("\nFound as a law of " + function + ".\n"),
+            std::string::npos)
+      << shown.out;
+
+  const std::string rows = write_mass_law(folder, "new.csv", 1000, 50);
+  const run_result predicted = run_gepkey({"predict", key, rows});
+  ASSERT_EQ(predicted.status, 0) << predicted.err;
+  std::istringstream predictions(predicted.out), inputs(read_file(rows));
+  std::string prediction, row;
+  std::getline(inputs, row);  // the header
+  formula_reader reader(law);
+  int compared = 0;
+  while (std::getline(predictions, prediction) && std::getline(inputs, row)) {
+    const std::vector<double> x = fields_of(row);
+    const std::optional<double> value =
+        reader.value(std::vector<double>(x.begin() + 1, x.end()));
+    ASSERT_TRUE(value.has_value()) << law;
+    const double saved = fields_of(prediction)[0];
+    EXPECT_NEAR(*value, saved, 1e-12 * std::fabs(saved)) << law << "\n" << row;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 50);
 }
 
 TEST(ExtendedRunTest, ATimeLimitEndsTheRunWithStatusZeroAndAModel) {

@@ -23,10 +23,10 @@ TEST(SimpleValuesTest, OffersTheSimpleNumbersNearAValue) {
   const struct {
     double v;
     double want;  // among the values offered
-  } cases[] = {{0.4999999999, 0.5},    {3.14159265, k_pi},
-               {-0.6666667, -2.0 / 3}, {0.0795775, 1 / (4 * k_pi)},
-               {2.00000001, 2.0},      {0.7853981, k_pi / 4},
-               {12.0000003, 12.0},     {-0.125000001, -0.125},
+  } cases[] = {{0.4999999999, 0.5},        {3.14159265, k_pi},
+               {-0.6666667, -2.0 / 3},     {0.0795775, 1 / (4 * k_pi)},
+               {2.00000001, 2.0},          {0.7853981, k_pi / 4},
+               {12.0000003, 12.0},         {-0.125000001, -0.125},
                {-9.8696044, -k_pi * k_pi}, {0.0506606, 1 / (2 * k_pi * k_pi)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.v);
@@ -122,8 +122,9 @@ TEST(ConstantSnapTest, LeavesNumbersWhoseSnapWouldRaiseTheError) {
   }
 }
 
-// A search's result, snapped: the best and the front's members are
-// rescored as they stand, and the front stays ordered.
+// A search's result is snapped before it is returned: the best and the
+// front's members are rescored as they stand, and the front stays
+// ordered.
 TEST(ConstantSnapTest, SnapsAResultAndKeepsItsFrontInOrder) {
   const table t = testing::make_table(
       1, 80, [](const double* r) { return 0.5 * r[0] * r[0] + 1.0 / 3.0; });
@@ -132,8 +133,7 @@ TEST(ConstantSnapTest, SnapsAResultAndKeepsItsFrontInOrder) {
     search_options s = testing::small_settings();
     s.threads = threads;
     testing::recorder r;
-    search_result result = run_search(s, t.view(), r);
-    snap_result(result, s, t.view());
+    const search_result result = run_search(s, t.view(), r);
     EXPECT_EQ(result.best.error,
               testing::error_of_model(result.best.model, s, t));
     for (std::size_t k = 0; k < result.front.size(); ++k) {

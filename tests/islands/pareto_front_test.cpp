@@ -86,7 +86,10 @@ TEST(ParetoFrontTest, KeepsTheFinalModelWhenItHasToDropMembers) {
     models.push_back(model(size, size, error));
   }
   const std::vector<scored_model> list = by_size(models, 21);
-  const std::vector<scored_model> front = pareto_front({&list}, models[9]);
+  const std::vector<scored_model> whole = pareto_front({&list}, models[9]);
+  // The whole front for the final choice, a part of it for a listing.
+  ASSERT_EQ(whole.size(), 20u);
+  const std::vector<scored_model> front = display_front(whole, 9);
   ASSERT_EQ(front.size(), k_front_size);
   EXPECT_EQ(front.front().size, 1);
   EXPECT_EQ(front.back().size, 20);

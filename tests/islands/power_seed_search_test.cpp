@@ -34,12 +34,11 @@ TEST(PowerSeedSearchTest, StartsFromTheLawWithOneResultWhateverTheThreads) {
     s.head = 6;
     s.threads = threads;
     recorder r;
-    search_result result = run_search(s, t.view(), r);
+    const search_result result = run_search(s, t.view(), r);
     testing::check_run(result, r, s, t);
     // The law is there from the first generation.
     EXPECT_EQ(result.target_generation, 0);
     EXPECT_LT(result.best.error, 1e-20);
-    snap_result(result, s, t.view());
     const std::string text = describe(result, r);
     if (first.empty()) first = text;
     EXPECT_EQ(text, first);

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "expr/symbol_classes.h"
+#include "islands/internal/constant_snap.h"
 #include "islands/internal/final_choice.h"
 #include "islands/internal/multigene_eval.h"
 #include "islands/search.h"
 #include "kernels/linear_combination.h"
 #include "model/linear_model.h"
+#include "model/target_function.h"
 #include "support/fixtures.h"
 #include "support/random_genes.h"
 
@@ -44,6 +46,12 @@ inline std::string describe(const scored_model& m) {
     text += " [" + gene.symbols;
     for (double c : gene.constants) text += " " + exact_text(c);
     text += "]";
+  }
+  if (m.found_as) {
+    text += " found as a law of " +
+            target_function_text(*m.found_as, "y", [](int k) {
+              return std::string(1, static_cast<char>('a' + k));
+            });
   }
   return text;
 }
@@ -97,10 +105,12 @@ inline long long printed(double rsquare) {
 // What every run must give: improvements whose keys strictly fall, each
 // smaller than the one before or of a higher printed R-square, the last
 // of them the best; the generation of the first that beat the target as
-// the target's; a front of at most ten models, smallest first, each more
-// accurate than the one before, the last at least as accurate as the
-// best, the best itself where one is of its size; and every model's size
-// and R-square its own.
+// the target's, the final model meeting it then, and the end telling
+// whether the final model meets it; a front of at most ten models as
+// saved, smallest first, each more accurate than the one before, the last
+// at least as accurate as the best as saved (its numbers snapped), that
+// model itself where one is of its size; and every model's size and
+// R-square its own.
 inline void check_run(const search_result& result,
                       const recorder& r,
                       const search_options& s,
@@ -126,7 +136,15 @@ inline void check_run(const search_result& result,
       break;
     }
   }
-  EXPECT_EQ(result.target_generation, reached_at);
+  const bool meets = result.best.model.rsquare > s.r2_target;
+  if (reached_at >= 0) EXPECT_TRUE(meets) << "a snap lost the target";
+  EXPECT_EQ(result.target_generation, !meets ? -1
+                                      : reached_at >= 0
+                                          ? reached_at
+                                          : result.best.generation);
+  if (result.end != search_end::interrupted) {
+    EXPECT_EQ(result.end == search_end::target_reached, meets);
+  }
 
   ASSERT_FALSE(result.front.empty());
   EXPECT_LE(result.front.size(), 10u);
@@ -135,10 +153,12 @@ inline void check_run(const search_result& result,
     EXPECT_LT(error_of(result.front[k]), error_of(result.front[k - 1]))
         << "member " << k;
   }
-  EXPECT_LE(error_of(result.front.back()), error_of(result.last_improvement));
+  scored_model saved = result.last_improvement;
+  snap_constants(saved, t.view(), s);
+  EXPECT_LE(error_of(result.front.back()), error_of(saved));
   for (const scored_model& m : result.front) {
-    if (m.size == result.last_improvement.size) {
-      EXPECT_EQ(describe(m), describe(result.last_improvement))
+    if (m.size == saved.size) {
+      EXPECT_EQ(describe(m), describe(saved))
           << "front member of size " << m.size;
     }
   }

@@ -249,6 +249,8 @@ TEST(TargetTransformTest, SearchFindsALawOfAnInverseSquareRoot) {
     const search_result result = run_search(s, t.view(), r);
     testing::check_run(result, r, s, t);
     EXPECT_LE(result.best.error, 1e-20) << testing::describe(result.best);
+    // A law of a function of the target, which says which.
+    EXPECT_TRUE(result.best.found_as.has_value());
     EXPECT_LE(result.generations, s.max_iter);
     const std::string text = testing::describe(result, r);
     if (first.empty()) first = text;
@@ -259,6 +261,7 @@ TEST(TargetTransformTest, SearchFindsALawOfAnInverseSquareRoot) {
   testing::recorder r;
   const search_result alone = run_search(s, t.view(), r);
   EXPECT_GT(alone.best.error, 1e-20) << testing::describe(alone.best);
+  EXPECT_FALSE(alone.best.found_as.has_value());
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST(RunSummaryTest, DamagedBlockIsNamedNeverMisread) {
       {"empty", "", "it does not begin with the tag of a run summary"},
       {"other tag", "x" + good.substr(1),
        "it does not begin with the tag of a run summary"},
-      {"later version", good.substr(0, 8) + '\x04' + good.substr(9),
-       "its version 4 is not one of the versions 1 to 3 this program reads"},
+      {"later version", good.substr(0, 8) + '\x05' + good.substr(9),
+       "its version 5 is not one of the versions 1 to 4 this program reads"},
       {"cut", good.substr(0, good.size() - 1),
        "it announces " + std::to_string(good.size() - 20) +
            " bytes of content but holds " + std::to_string(good.size() - 21)},
@@ -205,6 +205,80 @@ TEST(RunSummaryTest, ATimeLimitIsAnEndOfVersionThreeOnly) {
   run_summary stagnated = timed;
   stagnated.end = run_end::stagnated;
   EXPECT_EQ(encoded(stagnated).substr(8, 4), std::string("\2\0\0\0", 4));
+}
+
+// A law found as one of a function of the target says which, in version
+// 4 alone; the rest of its body is version 2's or 3's.
+TEST(RunSummaryTest, AFunctionOfTheTargetIsVersionFour) {
+  target_function per_power(target_transform::per_power);
+  per_power.powers = {1, -3};
+  const target_function functions[] = {
+      per_power, target_transform::inverse, target_transform::square,
+      target_transform::inverse_square, target_transform::logarithm};
+  for (const target_function& f : functions) {
+    SCOPED_TRACE(static_cast<int>(f.kind));
+    for (const run_end end : {run_end::stagnated, run_end::time_limit}) {
+      run_summary found = extended_sample();
+      found.end = end;
+      found.found_as = f;
+      const std::string bytes = encoded(found);
+      EXPECT_EQ(bytes.substr(8, 4), std::string("\4\0\0\0", 4));
+      const run_summary_result read = decode_run_summary(bytes);
+      ASSERT_TRUE(read.summary.has_value()) << read.error;
+      ASSERT_TRUE(read.summary->found_as.has_value());
+      EXPECT_EQ(*read.summary->found_as, f);
+      EXPECT_EQ(read.summary->end, end);
+      EXPECT_EQ(encoded(*read.summary), bytes);
+      // Without it, the same summary is of the version before.
+      found.found_as.reset();
+      const std::string before = encoded(found);
+      EXPECT_NE(before.substr(8, 1), "\4");
+      EXPECT_EQ(body_of(bytes).substr(0, body_of(before).size()),
+                body_of(before));
+    }
+  }
+}
+
+TEST(RunSummaryTest, AnUnknownFunctionOfTheTargetIsRefused) {
+  run_summary found = extended_sample();
+  found.found_as = target_function(target_transform::logarithm);
+  const std::string body = body_of(encoded(found));
+  const std::size_t at = body.size() - 8;  // its kind, then its count
+  const auto with = [&](std::string field) {
+    return block(4, body.substr(0, at) + field);
+  };
+  const std::string unknown =
+      "it names a function of the target that no extended search tries";
+  run_summary searched = sample();
+  searched.search = "--search=classic";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string error;
+  } cases[] = {
+      {"a kind past the last", with(std::string("\5\0\0\0\0\0\0\0", 8)),
+       unknown},
+      {"a negative kind", with(std::string("\xff\xff\xff\xff\0\0\0\0", 8)),
+       unknown},
+      {"powers of another kind",
+       with(std::string("\4\0\0\0\1\0\0\0\1\0\0\0", 12)), unknown},
+      {"a product without powers", with(std::string(8, '\0')), unknown},
+      {"a power past 3", with(std::string("\0\0\0\0\1\0\0\0\4\0\0\0", 12)),
+       unknown},
+      {"without an extended model",
+       block(4,
+             body_of(encoded(searched)) + std::string("\4\0\0\0\0\0\0\0", 8)),
+       unknown},
+      {"more powers than bytes",
+       with(std::string("\0\0\0\0\2\0\0\0\1\0\0\0", 12)),
+       "its content does not have the layout of version 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const run_summary_result read = decode_run_summary(c.bytes);
+    EXPECT_FALSE(read.summary.has_value());
+    EXPECT_EQ(read.error, c.error);
+  }
 }
 
 TEST(RunSummaryTest, ExtendedModelReadsBackBitForBit) {

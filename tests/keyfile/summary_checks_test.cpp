@@ -1,7 +1,9 @@
 // Crafted key files whose run summary a reader must not take on trust.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "expr/limits.h"
 #include "kernels/linear_combination.h"
@@ -51,8 +53,12 @@ linear_model genes_model(int genes) {
   return model;
 }
 
-// An extended run's summary of a model of `genes` genes of text `gene`.
-std::string extended_bytes(int genes, const std::string& gene) {
+// An extended run's summary of a model of `genes` genes of text `gene`,
+// found as a law of `found_as` when it is given.
+std::string extended_bytes(
+    int genes,
+    const std::string& gene,
+    const std::optional<target_function>& found_as = std::nullopt) {
   return key_header(3, 0) + summary_bytes([&](run_summary& s) {
            s.end = run_end::stagnated;
            s.model_kind = final_model::extended;
@@ -61,7 +67,15 @@ std::string extended_bytes(int genes, const std::string& gene) {
            linear_model model = genes_model(genes);
            for (constant_gene& g : model.genes) g.symbols = gene;
            s.extended = model;
+           s.found_as = found_as;
          });
+}
+
+// y / m(x) with the given powers of the inputs.
+target_function per_power(std::vector<int> powers) {
+  target_function f(target_transform::per_power);
+  f.powers = std::move(powers);
+  return f;
 }
 
 TEST(SummaryChecksTest, ReadsOrRefusesCraftedKeyFiles) {
@@ -123,6 +137,14 @@ TEST(SummaryChecksTest, ReadsOrRefusesCraftedKeyFiles) {
       {"gene too long",
        extended_bytes(1, std::string(k_max_gene_length, 'S') + "a"), "",
        "its extended model has a gene text of 8194 symbols"},
+      {"found as a law of 1/y^2",
+       extended_bytes(1, "a", target_transform::inverse_square), "", ""},
+      {"found as a law of y/(a b^2)",
+       extended_bytes(1, "a", per_power({1, 2, 0})), "", ""},
+      {"powers of more inputs than the key's",
+       extended_bytes(1, "a", per_power({1, 2, 0, 1})), "",
+       "its function of the target gives powers of 4 inputs, not of the 3 "
+       "of the key"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

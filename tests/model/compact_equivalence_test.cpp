@@ -1,5 +1,7 @@
 // The compact formula is the scored model's function: its text, read back
-// and evaluated, gives what the model gives on random models and rows.
+// and evaluated, gives what the model gives on random models and rows,
+// wherever no divisor of the model is 0 (where the evaluator's division
+// gives the dividend's negated sign, and the law has no value).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,6 +47,39 @@ double scored_value(const linear_model& model,
     }
   }
   return y;
+}
+
+// Whether a division of the gene's tree meets a zero divisor on `row`, or
+// a power a zero base and a negative exponent (|x|^-2 is 1/x^2).
+bool divides_by_zero(const etnode* node,
+                     const std::string& terminals,
+                     const std::vector<double>& row) {
+  if (node == nullptr || node->kind == k_terminal) return false;
+  const auto value = [&](const et_ptr& operand) {
+    return eval_etnode(operand.get(), terminals.c_str(), row.data());
+  };
+  const operation op = operation_of(node->symbol);
+  if (op == operation::divide && value(node->right) == 0.0) return true;
+  if (op == operation::power && value(node->left) == 0.0 &&
+      value(node->right) < 0.0) {
+    return true;
+  }
+  return divides_by_zero(node->left.get(), terminals, row) ||
+         divides_by_zero(node->right.get(), terminals, row);
+}
+
+// Whether a gene the compact formula keeps divides by zero on `row`.
+bool model_divides_by_zero(const linear_model& model,
+                           const std::vector<et_ptr>& trees,
+                           const std::string& terminals,
+                           const std::vector<double>& row) {
+  for (std::size_t i = 0; i < trees.size(); ++i) {
+    if (model.coefficients[i + 1] != 0.0 &&
+        divides_by_zero(trees[i].get(), terminals, row)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool agree(double compact, double scored) {
@@ -100,11 +135,14 @@ long double wide_value(const etnode* node, const std::vector<double>& row) {
   return 0.0L;
 }
 
-// The scored model in long double agrees with it in double.
+// The scored model in long double agrees with it in double, to
+// `tolerance` of its value, 1 for values below 1 (by default).
 bool precise(const linear_model& model,
              const std::vector<et_ptr>& trees,
              const std::string& terminals,
-             const std::vector<double>& row) {
+             const std::vector<double>& row,
+             long double tolerance = 1e-12L,
+             long double floor = 1.0L) {
   long double y = model.coefficients[0];
   for (std::size_t i = 0; i < trees.size(); ++i) {
     const double c = model.coefficients[i + 1];
@@ -115,7 +153,7 @@ bool precise(const linear_model& model,
     return std::isnan(value) == std::isnan(static_cast<double>(y));
   }
   if (value == static_cast<double>(y)) return true;
-  return std::fabs(value - y) <= 1e-12L * (1.0L + std::fabs(y));
+  return std::fabs(value - y) <= tolerance * (floor + std::fabs(y));
 }
 
 // Whether the scored model barely moves when every nonzero input moves
@@ -149,7 +187,7 @@ TEST(CompactEquivalenceTest, TextComputesTheScoredModel) {
       {"powers and strangers", "ab?", "ALQE", "*^+-/", "Z", 4},
   };
   std::mt19937_64 rng(20240611);
-  long rows = 0, disagreeing = 0, unsteady = 0;
+  long rows = 0, disagreeing = 0, unsteady = 0, singular = 0;
   for (const test_alphabet& a : alphabets) {
     SCOPED_TRACE(a.name);
     const int nvars = static_cast<int>(a.terminals.size()) - 1;
@@ -165,6 +203,10 @@ TEST(CompactEquivalenceTest, TextComputesTheScoredModel) {
       for (int i = 0; i < 20; ++i) {
         std::vector<double> row;
         for (int k = 0; k < nvars; ++k) row.push_back(random_input(rng));
+        if (model_divides_by_zero(model, trees, terminals, row)) {
+          ++singular;
+          continue;
+        }
         const std::optional<double> compact = reader.value(row);
         ASSERT_TRUE(compact.has_value()) << text;
         const double scored = scored_value(model, trees, terminals, row);
@@ -186,8 +228,63 @@ TEST(CompactEquivalenceTest, TextComputesTheScoredModel) {
     }
   }
   EXPECT_EQ(disagreeing, 0) << "of " << rows;
+  // Zero divisors stay the exception: most rows with zeros are compared.
+  EXPECT_LT(singular, rows / 4) << singular;
   // Rows where the scored model jumps are rare: the comparison holds.
   EXPECT_LT(unsteady, rows / 200) << unsteady;
+}
+
+// The law as printed and the model as saved agree to 1e-12 of the value
+// on new rows of ordinary inputs, where the model divides by no zero and
+// its own arithmetic in doubles holds ten times that (its long double
+// value agrees to 1e-13): where rounding alone moves it more, as in
+// cos(exp(9)), any other order of the same arithmetic moves it too.
+TEST(CompactEquivalenceTest, TheLawComputesTheSavedModelToRounding) {
+  const test_alphabet alphabets[] = {
+      {"default functions", "abc?", k_default_functions1, k_default_functions2,
+       "", 6},
+      {"arithmetic", "abc?", "AQ", "+-*/", "", 6},
+  };
+  const int nvars = 3;
+  const std::string terminals = alphabets[0].terminals;
+  std::mt19937_64 rng(31);
+  std::uniform_real_distribution<double> input(-4, 4);
+  long rows = 0, compared = 0, disagreeing = 0;
+  for (int m = 0; m < 200; ++m) {
+    const test_alphabet& a = alphabets[m % 2];
+    const linear_model model = random_model(a, rng);
+    const std::string text =
+        compact_formula(model, nvars, a.functions1, a.functions2, letter);
+    const std::vector<et_ptr> trees = build_model_trees(
+        model, model_classes(nvars, a.functions1, a.functions2));
+    formula_reader reader(text);
+    for (int i = 0; i < 20; ++i) {
+      std::vector<double> row;
+      for (int k = 0; k < nvars; ++k) row.push_back(input(rng));
+      ++rows;
+      if (model_divides_by_zero(model, trees, terminals, row) ||
+          !precise(model, trees, terminals, row, 1e-13L, 0.0L)) {
+        continue;
+      }
+      const std::optional<double> law = reader.value(row);
+      ASSERT_TRUE(law.has_value()) << text;
+      const double saved = scored_value(model, trees, terminals, row);
+      ++compared;
+      const bool same = *law == saved ||
+                        (std::isnan(*law) && std::isnan(saved)) ||
+                        std::fabs(*law - saved) <= 1e-12 * std::fabs(saved);
+      if (!same) {
+        ++disagreeing;
+        ADD_FAILURE() << model_formula(model, nvars, a.functions1, a.functions2,
+                                       letter)
+                      << "\n  law " << text << "\n  row "
+                      << ::testing::PrintToString(row) << ": " << *law << " vs "
+                      << saved;
+      }
+    }
+  }
+  EXPECT_EQ(disagreeing, 0) << "of " << compared;
+  EXPECT_GT(compared, rows * 9 / 10);
 }
 
 }  // namespace

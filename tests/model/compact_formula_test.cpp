@@ -38,7 +38,8 @@ TEST(CompactFormulaTest, FoldsAndIdentities) {
       {"sin(x) - sin(x)", gene("-SSaa"), "0"},
       {"log(x) - log(x) kept: -inf - -inf is NaN", gene("-LLaa"),
        "log(a) - log(a)"},
-      {"x/x kept: 0/0 is 0", gene("/aa"), "a/a"},
+      {"x/x: 1 wherever x is not 0", gene("/aa"), "1"},
+      {"exp(x)/exp(x) kept: inf/inf is NaN", gene("/EEaa"), "exp(a)/exp(a)"},
       {"x/x of a positive finite x", gene("/EESSaa"), "1"},
       {"0/x", gene("/?a", {0.0}), "0"},
       {"x/0 is the negated sign", gene("/a?", {-0.0}), "a/0"},
@@ -65,17 +66,56 @@ TEST(CompactFormulaTest, FoldsAndIdentities) {
       {"zero coefficient dropped",
        {{{"La", {}}, {"b", {}}}, {0, 0.0, -1}},
        "-b"},
-      {"quotient in a product", gene("*?/ab", {3.0}), "3*(a/b)"},
+      {"quotient in a product", gene("*?/ab", {3.0}), "3*a/b"},
       {"sum as a base", gene("^+?a?", {2.0, 1.0}), "(a + 1)^2"},
       {"intercept last", {{{"a", {}}}, {-1.5, 2.0}}, "2*a - 1.5"},
       {"sum divided", gene("/+?ab", {0.0}), "(a + b)/0"},
       {"divisor a product", gene("/a*bb"), "a/b^2"},
-      {"no factor leaves a divisor", gene("/a+bb"), "a/(2*b)"},
+      {"a factor leaves the divisor", gene("/a+bb"), "0.5*a/b"},
       {"divisor to an odd power", gene("/a*b*bb"), "a/(b^2*b)"},
   };
   for (const compact_case& c : cases) {
     EXPECT_EQ(compact_formula(c.model, 2, k_default_functions1,
                               k_default_functions2, letter),
+              c.text)
+        << c.what;
+  }
+}
+
+// What a law reads as: numbers out of quotients, quotients of quotients
+// as one, common factors cancelled and the coefficient a sum's terms
+// share taken out, as the search's models of laws write them.
+TEST(CompactFormulaTest, ReadsAsTheLaw) {
+  const std::string names[] = {"m0", "v", "c"};
+  const auto name = [&](int k) { return names[k]; };
+  const compact_case cases[] = {
+      {"a number over a power: -(1/3) (-3/m0^2)",
+       {{{"/?*aa", {-3.0}}}, {0.0, -0.3333333333333333}},
+       "1/m0^2"},
+      {"quotients of quotients: v/c/c/(m0/v)/m0", gene("//a///cabbc"),
+       "v^2/(m0^2*c^2)"},
+      {"x/(k x): k n0/(k exp(E/kT)), k one number to rounding",
+       {{{"/a*?E/bc", {-0.5848035476425733}}}, {0.0, -0.5848035476425734}},
+       "1.0000000000000002*m0/exp(v/c)"},
+      {"equal coefficients under a root",
+       {{{"Q+**?*?*aabb", {0.8396792295647828, 0.8396792295647828}}},
+        {0.0, 1.09129783779169}},
+       "0.9999999999999999*sqrt(m0^2 + v^2)"},
+      {"a divisor's common factor", gene("/a+**?b?c", {2.5, 2.5}),
+       "0.4*m0/(v + c)"},
+      {"a sum's common factor in a product", gene("*c-**?a?b", {2.0, 2.0}),
+       "2*c*(m0 - v)"},
+      {"a common factor of negative terms", gene("*c-**?a?b", {-2.0, 2.0}),
+       "-2*c*(m0 + v)"},
+      {"1/|x|^2", gene("^a?", {-2.0}), "1/m0^2"},
+      {"powers cancel", gene("/*a*aaa"), "m0^2"},
+      {"a number over a quotient", gene("/?/ab", {2.0}), "2*v/m0"},
+      {"powers a finite atom's only: exp may overflow", gene("/*EEEaaa"),
+       "exp(m0)^2/exp(m0)"},
+  };
+  for (const compact_case& c : cases) {
+    EXPECT_EQ(compact_formula(c.model, 3, k_default_functions1,
+                              k_default_functions2, name),
               c.text)
         << c.what;
   }

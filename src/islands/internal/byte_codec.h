@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -127,6 +128,10 @@ multigene_score get_score(byte_reader& in);
 // A found model with every number.
 void put_model(byte_writer& out, const scored_model& m);
 scored_model get_model(byte_reader& in);
+
+// The function of the target a model was found as a law of, if any.
+void put_found_as(byte_writer& out, const std::optional<target_function>& f);
+std::optional<target_function> get_found_as(byte_reader& in);
 
 }  // namespace gepfit
 

@@ -18,16 +18,28 @@ namespace gepfit {
 // tells them apart, count as equal.
 bool snap_keeps_error(double snapped, double error, int nrows);
 
-// Makes the numbers of `m` read like a law's: each constant of its genes,
-// then each coefficient of a gene, then the intercept, one at a time, is
-// set to the first simple value near it (simple_values_near; 0 too for the
-// intercept) that keeps its error (snap_keeps_error), the coefficients
-// not yet fixed fitted again by least squares each time. Its error and
-// R-square are then those of the model as it stands, evaluated on every
-// row of `data` the way a model is: c0 + c1 g1 + ... left to right. A
-// model whose numbers all stay keeps every bit. Returns the numbers
-// snapped.
+// Makes the numbers of `m` read like a law's. First the constants of each
+// gene that its coefficient or the intercept can carry (constant_fold.h)
+// are set to their neutral values at once, so that no number is kept
+// beside one that cancels it. Then, for a model that leaves at most 1e-3
+// of the target's variance, each constant of its genes, then each
+// coefficient of a gene, then the intercept, one at a time, is set to the
+// first simple value near it (simple_values_near; then 0 for a constant
+// of a gene, 0 first for the intercept) that keeps its error
+// (snap_keeps_error). The coefficients not yet fixed are fitted again by
+// least squares each time. A model whose R-square beat settings.r2_target
+// goes on beating it. Its error and R-square are then those of the model
+// as it stands, evaluated on every row of `data` the way a model is: c0 +
+// c1 g1 + ... left to right. A model whose numbers all stay keeps every
+// bit. Returns the numbers changed.
 int snap_constants(scored_model& m,
+                   const data_columns& data,
+                   const search_options& settings);
+
+// The first step of snap_constants alone: the constants that a gene's
+// coefficient or the intercept can carry set to their neutral values,
+// where the error holds. Returns the numbers changed.
+int fold_constants(scored_model& m,
                    const data_columns& data,
                    const search_options& settings);
 

@@ -37,10 +37,6 @@ double model_key(const scored_model& m, double parsimony);
 // apart at all near 1. One of the same size and R-square is no news.
 bool shows_better(const scored_model& m, const scored_model& kept);
 
-// Moves result.best to result.last_improvement and puts the final choice
-// of result.front in its place; leaves a result with no front as it is.
-void choose_final_model(search_result& result, int rows, double target);
-
 }  // namespace gepfit
 
 #endif  // GEPFIT_ISLANDS_INTERNAL_FINAL_CHOICE_H_

@@ -44,6 +44,14 @@ double model_error(const double* const* x,
                    const double* coefficients,
                    const combination_target& target);
 
+// The same share, its squares summed as the search's exact scoring sums
+// them (four running sums, row i to sum i mod 4): the bits the search
+// reports for a model it scored.
+double scored_model_error(const double* const* x,
+                          int g,
+                          const double* coefficients,
+                          const combination_target& target);
+
 }  // namespace gepfit
 
 #endif  // GEPFIT_ISLANDS_INTERNAL_GENE_COLUMNS_H_

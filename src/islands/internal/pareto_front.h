@@ -37,12 +37,18 @@ std::vector<std::size_t> front_steps(std::size_t count, error_of error) {
 // most accurate model of any of `by_size` (one list per island, indexed by
 // size, empty models where none), except that the search's `final` model
 // stands for its own size, so that the front shows the model the search
-// keeps rather than another of its size. At most k_front_size of them:
-// when there are more, the smallest, the most accurate, the final model
-// and those that gain most over the member before them.
+// keeps rather than another of its size. Every such model: the final
+// choice weighs them all.
 std::vector<scored_model> pareto_front(
     const std::vector<const std::vector<scored_model>*>& by_size,
     const scored_model& final);
+
+// The members of `front` (as pareto_front gives it) that a listing shows:
+// all of them when they are at most k_front_size, else the smallest, the
+// most accurate, the one at `final_at` (the final model; none when it is
+// past the end) and those that gain most over the member before them.
+std::vector<scored_model> display_front(std::vector<scored_model> front,
+                                        std::size_t final_at);
 
 }  // namespace gepfit
 

@@ -6,31 +6,9 @@
 #include "islands/search.h"
 #include "kernels/columns.h"
 #include "model/linear_model.h"
+#include "model/target_function.h"
 
 namespace gepfit {
-
-// A function of the target that turns many laws into a sum of simple
-// terms: m0/sqrt(1 - v²/c²) has 1/y² = 1/m0² - v²/(m0 c)², a distance
-// has y² = dx² + dy², a Boltzmann factor log y = log n0 - E/kT. A search
-// of T(y) as the usual sum of genes, z ≈ c0 + c1 g1 + ..., gives the model
-// y ≈ a + b F(z) of the target, F the inverse of T.
-enum class target_transform {
-  // z = y / m(x),  F(z) = m(x) z: m a product of whole powers of inputs
-  // (target_function::powers), as laws are a product of powers times a
-  // function of ratios of their inputs: n0 (1 + p E cos(t) / kT).
-  per_power,
-  inverse,         // z = 1/y,    F(z) = 1/z
-  square,          // z = y²,     F(z) = sqrt|z|
-  inverse_square,  // z = 1/y²,   F(z) = 1/sqrt|z|
-  logarithm,       // z = ln|y|,  F(z) = exp(z)
-};
-
-// A transform with what it needs of the data.
-struct target_function {
-  target_function(target_transform k = target_transform::inverse) : kind(k) {}
-  target_transform kind;
-  std::vector<int> powers;  // per_power: input k's whole exponent in m(x)
-};
 
 // The functions of the target's sign, in the order a search tries them
 // (after per_power).

@@ -1,0 +1,198 @@
+// The final model as saved: snapped before the outcome is told and never
+// below a target it met, chosen from the whole front, and the outcome that
+// of the model saved.
+#include "islands/internal/final_model.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+#include "islands/search.h"
+#include "islands/search_checks.h"
+#include "kernels/linear_combination.h"
+#include "support/fixtures.h"
+
+namespace gepfit {
+namespace {
+
+using testing::table;
+
+// What x leaves unexplained by a least-squares fit on the columns.
+std::vector<double> residual(const std::vector<double>& x,
+                             const std::vector<const double*>& columns) {
+  const int n = static_cast<int>(x.size());
+  const int g = static_cast<int>(columns.size());
+  const combination_target target = make_combination_target(x.data(), n);
+  combination_scratch scratch(g, n);
+  std::vector<double> c(columns.size() + 1);
+  linear_combination(columns.data(), g, target, scratch, c.data());
+  std::vector<double> r(x);
+  for (int i = 0; i < n; ++i) {
+    r[i] -= c[0];
+    for (int j = 0; j < g; ++j) r[i] -= c[j + 1] * columns[j][i];
+  }
+  return r;
+}
+
+double squares(const std::vector<double>& v) {
+  double s = 0.0;
+  for (const double e : v) s += e * e;
+  return s;
+}
+
+// y = a + (1/2 + beta) b + eps w on 300 rows, w orthogonal to 1, a and b:
+// its least-squares model leaves 9.95e-6 of the variance, and the simple
+// 1/2 in beta's place, a and the intercept fitted again, 1.2 % more:
+// within the n^(1/n) = 1.0192 a snap may cost, but past 1e-5.
+table near_target(double* coefficient) {
+  table t = testing::make_table(2, 300, [](const double*) { return 0.0; });
+  const double* a = t.columns[0].data();
+  const double* b = t.columns[1].data();
+  std::vector<double> w;
+  for (int i = 0; i < 300; ++i) w.push_back(std::sin(7.3 * i * i + 0.1 * i));
+  w = residual(w, {a, b});
+  // The part of b that a and the intercept cannot take over.
+  const std::vector<double> own = residual(t.columns[1], {a});
+  std::vector<double> law;
+  for (int i = 0; i < 300; ++i) law.push_back(a[i] + 0.5 * b[i]);
+  const double e0 = 9.95e-6;
+  const double spread = squares(residual(law, {}));
+  // eps^2 W = e0 TSS / (1 - e0) ... with TSS that of the law and beta.
+  const double beta = std::sqrt(0.012 * e0 / (1 - e0) * spread / squares(own));
+  for (int i = 0; i < 300; ++i) law[i] += beta * b[i];
+  const double eps =
+      std::sqrt(e0 / (1 - e0) * squares(residual(law, {})) / squares(w));
+  for (int i = 0; i < 300; ++i) t.target[i] = law[i] + eps * w[i];
+  *coefficient = 0.5 + beta;
+  return t;
+}
+
+scored_model fitted(const table& t, const search_options& s) {
+  scored_model m;
+  m.model.genes = {{"a", {}}, {"b", {}}};
+  const double* x[] = {t.columns[0].data(), t.columns[1].data()};
+  const combination_target target =
+      make_combination_target(t.target.data(), t.nrows());
+  combination_scratch scratch(2, t.nrows());
+  m.model.coefficients.resize(3);
+  linear_combination(x, 2, target, scratch, m.model.coefficients.data());
+  m.error = testing::error_of_model(m.model, s, t);
+  m.model.rsquare = 1.0 - m.error;
+  m.size = 2;
+  m.generation = 7;
+  return m;
+}
+
+TEST(FinalModelTest, ASnapNeverTakesAModelBelowTheTargetItMet) {
+  double coefficient = 0.0;
+  const table t = near_target(&coefficient);
+  search_options s;
+  const scored_model found = fitted(t, s);
+  ASSERT_NEAR(found.error, 9.95e-6, 1e-10);
+  ASSERT_NEAR(found.model.coefficients[2], coefficient, 1e-9);
+  for (const double target : {0.99999, 0.999}) {
+    SCOPED_TRACE(target);
+    s.r2_target = target;
+    search_result result;
+    result.best = found;
+    result.front = {found};
+    result.end = search_end::target_reached;
+    result.target_generation = 7;
+    settle_final_model(result, s, t.view());
+    EXPECT_EQ(result.end, search_end::target_reached);
+    EXPECT_EQ(result.target_generation, 7);
+    EXPECT_GT(result.best.model.rsquare, target);
+    const double saved = testing::error_of_model(result.best.model, s, t);
+    EXPECT_NEAR(result.best.error, saved, 1e-12 * saved);
+    // Below a lower target, 1/2 costs no more than a snap may.
+    EXPECT_EQ(result.best.model.coefficients[2] == 0.5, target == 0.999);
+  }
+}
+
+// A stand-in member of a front: only its size and error count.
+scored_model member(int size, double error, long generation = 0) {
+  scored_model m;
+  m.model.coefficients = {static_cast<double>(size)};
+  m.model.rsquare = 1.0 - error;
+  m.error = error;
+  m.size = size;
+  m.generation = generation;
+  return m;
+}
+
+TEST(FinalModelTest, ChoosesFromTheWholeFrontThenCutsItForDisplay) {
+  // Steps of ten in accuracy up to size 9, then a tenth that gains 1.11
+  // for its symbol, the best of all by the criterion over 300 rows, and
+  // smaller gains after it; a listing keeps the steps of ten.
+  std::vector<scored_model> front;
+  for (int size = 1; size <= 9; ++size) {
+    front.push_back(member(size, std::pow(10.0, -size)));
+  }
+  for (int size = 10; size <= 14; ++size) {
+    front.push_back(member(size, (0.9 - 0.01 * (size - 10)) * 1e-9));
+  }
+  std::atomic<bool> hurry{true};  // the numbers as they are
+  search_options s;
+  s.stop.hurry = &hurry;
+  search_result result;
+  result.best = front.back();
+  result.front = front;
+  result.end = search_end::target_reached;
+  const table rows =
+      testing::make_table(1, 300, [](const double* x) { return x[0]; });
+  settle_final_model(result, s, rows.view());
+  EXPECT_EQ(result.best.size, 10);
+  EXPECT_EQ(result.last_improvement.size, 14);
+  EXPECT_LE(result.front.size(), 10u);
+  int finals = 0;
+  for (const scored_model& m : result.front) finals += m.size == 10;
+  EXPECT_EQ(finals, 1);
+}
+
+TEST(FinalModelTest, TheOutcomeIsThatOfTheModelSaved) {
+  std::atomic<bool> hurry{true};
+  search_options s;
+  s.stop.hurry = &hurry;
+  const scored_model short_of_it = member(5, 2e-5, 40);
+  const scored_model meets = member(9, 5e-6, 60);
+  const struct {
+    const char* what;
+    search_end end;
+    std::vector<scored_model> front;
+    search_end outcome;
+    long target_generation;
+  } cases[] = {
+      // The front holds a model that meets the target, which no
+      // improvement reported.
+      {"a member meets it",
+       search_end::stagnated,
+       {short_of_it, meets},
+       search_end::target_reached,
+       60},
+      {"none does",
+       search_end::stagnated,
+       {short_of_it},
+       search_end::stagnated,
+       -1},
+      {"an interrupted run stays so",
+       search_end::interrupted,
+       {short_of_it, meets},
+       search_end::interrupted,
+       -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    search_result result;
+    result.best = short_of_it;
+    result.front = c.front;
+    result.end = c.end;
+    settle_final_model(result, s, table{}.view());
+    EXPECT_EQ(result.end, c.outcome);
+    EXPECT_EQ(result.target_generation, c.target_generation);
+  }
+}
+
+}  // namespace
+}  // namespace gepfit
