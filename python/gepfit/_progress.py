@@ -24,7 +24,9 @@ class Progress:
         if now - self.last < 1.0:
             return
         self.last = now
-        text = f"generation {generation}/{self.generations}  best R-square {best:.6f}"
+        # Without a limit of its own the run shows none.
+        limit = f"/{self.generations}" if self.generations else ""
+        text = f"generation {generation}{limit}  best R-square {best:.6f}"
         if islands:
             text += "  islands " + " ".join(f"{r:.4f}" for r in islands)
         print(f"{text}  {seconds:.1f} s", file=self.stream, flush=True)

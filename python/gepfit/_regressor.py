@@ -1,6 +1,5 @@
 """The scikit-learn estimator over gepfit's searches."""
 
-import operator
 import os
 import tempfile
 import time
@@ -10,50 +9,8 @@ from sklearn.base import BaseEstimator, RegressorMixin
 from sklearn.utils.validation import check_is_fitted
 
 from gepfit import _gepfit
+from gepfit._parameters import fit_parameters
 from gepfit._progress import Progress
-
-# Parameter -> the command-line word that gives it, and how its value is
-# written there.
-_WHOLE_OPTIONS = {
-    "population": "-p",
-    "generations": "-i",
-    "head_length": "-h",
-    "seed": "-s",
-    "threads": "-t",
-    "passes": "-b",
-    "genes": "--genes=",
-    "islands": "--islands=",
-    "constants": "--constants=",
-    "tune": "--tune=",
-    "transforms": "--transforms=",
-}
-_TEXT_OPTIONS = {"functions1": "-o", "functions2": "-O"}
-
-
-def _words(params, nrows, nvars):
-    """gepfit's command line for these parameters and data: every input
-    (-v) and every row (-n) is used."""
-    search = params["search"]
-    if search not in ("classic", "extended"):
-        raise ValueError(f"search must be 'classic' or 'extended', not {search!r}")
-    words = ["--search=extended"] if search == "extended" else []
-    for name, flag in _WHOLE_OPTIONS.items():
-        value = params[name]
-        if value is not None:
-            words.append(f"{flag}{operator.index(value)}")
-    for name, flag in _TEXT_OPTIONS.items():
-        value = params[name]
-        if value is not None:
-            if not isinstance(value, str) or not value:
-                raise ValueError(f"{name} must be a nonempty string of symbols")
-            words.append(f"{flag}{value}")
-    if params["target"] is not None:
-        words.append(f"-e{float(params['target'])!r}")
-    if params["time"] is not None:
-        words.append(f"--time={float(params['time'])!r}")
-    words += [f"-v{nvars}", f"-n{nrows}"]
-    return words
-
 
 def _check_names(names):
     """Feature names by the rule of gepfit's readers of key files."""
@@ -62,6 +19,16 @@ def _check_names(names):
         raise ValueError(f"feature name {names[index]!r} appears twice")
     if fault:
         raise ValueError(f"feature name {names[index]!r} cannot name an input")
+
+
+def _failure(console):
+    """The exception of a run that wrote no key file, with the run's last
+    words: MemoryError for the memory check's refusal."""
+    lines = [line for line in console.splitlines() if line.strip()]
+    why = lines[-1] if lines else "the run failed"
+    if why.startswith("Not enough memory") or why == "Out of memory.":
+        return MemoryError(why)
+    return RuntimeError(why)
 
 
 class _KeyOnDisk:
@@ -125,7 +92,10 @@ class Regressor(RegressorMixin, BaseEstimator):
     extended search), generations (-i, of the whole run), genes (--genes),
     islands (--islands), head_length (-h), constants (--constants, per
     gene), functions1 and functions2 (-o and -O, the function symbols),
-    target (-e, the R-square target), seed (-s), threads (-t), passes (-b),
+    target (-e, the R-square target), random_state (-s, the seed: an
+    integer), n_jobs (-t, the threads; -1 for every processor; the result
+    is the same at any count), passes (-b; None for the extended search's
+    no limit),
     tune (--tune), transforms (--transforms: how many of 1/y, y², 1/y² and
     ln|y| are searched after a search of y without an exact law) and time
     (--time, seconds of wall-clock time; then the generations are not
@@ -158,8 +128,8 @@ class Regressor(RegressorMixin, BaseEstimator):
         functions1=None,
         functions2=None,
         target=None,
-        seed=None,
-        threads=None,
+        random_state=None,
+        n_jobs=None,
         passes=None,
         tune=None,
         transforms=None,
@@ -176,8 +146,8 @@ class Regressor(RegressorMixin, BaseEstimator):
         self.functions1 = functions1
         self.functions2 = functions2
         self.target = target
-        self.seed = seed
-        self.threads = threads
+        self.random_state = random_state
+        self.n_jobs = n_jobs
         self.passes = passes
         self.tune = tune
         self.transforms = transforms
@@ -190,23 +160,27 @@ class Regressor(RegressorMixin, BaseEstimator):
             X, y, y_numeric=True, ensure_min_samples=2, dtype=np.float64
         )
         names = self._input_names(X.shape[1])
-        words = _words(self.get_params(), X.shape[0], X.shape[1])
+        parameters = fit_parameters(self.get_params(), X.shape[0], X.shape[1])
         columns = np.asfortranarray(X)
         convert_seconds = time.perf_counter() - start
         report = None
         if self.verbose:
-            report = Progress(self.verbose, self.generations or 0)
-        found = _gepfit.fit(words, columns, y, names, report)
+            report = Progress(self.verbose, self.generations)
+        found = _gepfit.fit(parameters, columns, y, names, report)
         self._timing = {
             "convert": convert_seconds + found["copy_seconds"],
             "fit": time.perf_counter() - start,
         }
         self.interrupted_ = found["interrupted"]
-        if found["has_model"]:
-            self._keep(found["key"], found["front"])
+        key = found["key"]
+        if key is None:
+            raise _failure(found["console"])
+        has_model = _gepfit.key_info(key)["has_model"]
+        if has_model:
+            self._keep(key, found["front"])
         if self.interrupted_:
             raise KeyboardInterrupt
-        if not found["has_model"]:
+        if not has_model:
             raise RuntimeError("the search found no model")
         return self
 
@@ -269,6 +243,31 @@ class Regressor(RegressorMixin, BaseEstimator):
         return {"requires_y": True}
 
 
+def _refit_parameters(info):
+    """The parameters that give a fit of the key file's settings; a value
+    a search records for "no limit" becomes None."""
+    extended = info["extended"]
+    params = {"search": "extended" if extended else "classic"}
+    renamed = {"seed": "random_state"}
+    for name in ("seed", "generations", "head_length", "population", "passes", "target"):
+        if name in info:
+            params[renamed.get(name, name)] = info[name]
+    if extended:
+        if params.get("generations", 0) < 1:
+            params["generations"] = None
+        if params.get("passes", 0) < 1:
+            params["passes"] = None
+        for word in info["search"].split():
+            name, _, value = word[2:].partition("=")
+            if name in ("genes", "islands", "constants", "tune", "transforms"):
+                params[name] = int(value)
+            elif name == "time":
+                params[name] = float(value)
+    params["functions1"] = info["functions1"]
+    params["functions2"] = info["functions2"]
+    return params
+
+
 def load(path):
     """The model of gepfit's key file at `path` (written by save or by the
     gepfit program) as a fitted Regressor."""
@@ -277,15 +276,7 @@ def load(path):
     info = _gepfit.key_info(key)
     if not info["has_model"]:
         raise ValueError(f"{path}: the key file holds no model")
-    params = {"search": "extended" if info["extended"] else "classic"}
-    for name in ("seed", "generations", "head_length", "population", "passes", "target"):
-        if name in info:
-            params[name] = info[name]
-    if info["extended"]:
-        for word in info["search"].split():
-            name, _, value = word[2:].partition("=")
-            if name in ("genes", "islands", "constants", "tune", "transforms"):
-                params[name] = int(value)
+    params = _refit_parameters(info)
     model = Regressor(**params)
     model.n_features_in_ = info["inputs"]
     if info["named"]:

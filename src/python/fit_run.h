@@ -1,6 +1,7 @@
 #ifndef GEPFIT_PYTHON_FIT_RUN_H_
 #define GEPFIT_PYTHON_FIT_RUN_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,37 +9,33 @@
 #include "data/dataset.h"
 #include "python/background_run.h"
 #include "python/progress_feed.h"
+#include "python/python_view.h"
 
 namespace gepfit {
 
-// One model of the front of size against error.
-struct front_entry {
-  int size = 0;
-  double error = 0.0;
-  double rsquare = 0.0;
-  std::string formula;  // over the inputs' names, every number in full
-};
-
-// What a fit leaves: the key file's bytes, as gepfit writes them for the
-// same data and settings, and the front.
+// What a fit leaves: the run's exit status and console text, the key
+// file's bytes when the run wrote one, and the extended search's front.
 struct fit_result {
-  std::string key;
-  bool has_model = false;
+  int status = 0;
+  std::string console;
+  std::optional<std::string> key;
   std::vector<front_entry> front;
 };
 
-// The run gepfit makes of `data` (whose header names the target and the
-// inputs) with `settings`, without printing: screening, then the classic
-// passes or the extended search. Throws std::invalid_argument for data the
-// search cannot take, with gepfit's message.
-fit_result fit_classic(const run_settings& settings,
-                       dataset data,
-                       const stop_flags& flags,
-                       progress_feed& feed);
-fit_result fit_extended(const run_settings& settings,
-                        const dataset& data,
-                        const stop_flags& flags,
-                        progress_feed& feed);
+// Whether `data` can be fitted with `settings`, by the checks gepfit makes
+// after reading its file; throws std::invalid_argument with gepfit's
+// message when not.
+void check_fit_data(const run_settings& settings, const dataset& data);
+
+// The run gepfit makes of `data` (checked by check_fit_data; its header
+// names the target and the inputs) with `settings`: screening, then the
+// classic passes or the extended search, through the application layer,
+// the key file written to a temporary folder and read back. The passes
+// append their variables to `data`.
+fit_result run_fit(run_settings settings,
+                   dataset& data,
+                   const stop_flags& flags,
+                   progress_feed& feed);
 
 // The data a fit takes: `nvars` input columns of `nrows` values each, one
 // after the other in `inputs`, the target, and the names, target first.

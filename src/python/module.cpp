@@ -8,9 +8,12 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "app/run_settings.h"
 #include "expr/input_name.h"
+#include "expr/limits.h"
 #include "gepkey/export.h"
 #include "gepkey/show.h"
+#include "islands/search.h"
 #include "python/fit_run.h"
 #include "python/fit_settings.h"
 #include "python/key_apply.h"
@@ -49,29 +52,26 @@ dataset columns_of(const column_array& x,
 }
 
 py::dict fit(
-    const std::vector<std::string>& words,
+    const fit_parameters& parameters,
     const column_array& x,
     const py::array_t<double, py::array::c_style | py::array::forcecast>& y,
     std::vector<std::string> names,
     const py::object& report) {
-  const run_settings settings = settings_from_words(words);
+  const run_settings settings = settings_for_fit(parameters);
   if (y.ndim() != 1 || x.ndim() != 2 || y.shape(0) != x.shape(0)) {
     throw std::invalid_argument("X and y do not have the same rows");
   }
   const auto copy_start = clock_type::now();
-  const dataset data = columns_of(x, y.data(), std::move(names));
+  dataset data = columns_of(x, y.data(), std::move(names));
   const double copy_seconds = seconds_since(copy_start);
+  check_fit_data(settings, data);
 
   stop_flags flags;
   progress_feed feed;
   fit_result result;
   const auto run_start = clock_type::now();
   const bool interrupted = run_beside_python(
-      [&] {
-        result = settings.extended ? fit_extended(settings, data, flags, feed)
-                                   : fit_classic(settings, data, flags, feed);
-      },
-      flags,
+      [&] { result = run_fit(settings, data, flags, feed); }, flags,
       [&] {
         if (report.is_none()) return;
         progress_news news = feed.take();
@@ -83,13 +83,28 @@ py::dict fit(
     front.append(py::make_tuple(e.size, e.error, e.rsquare, e.formula));
   }
   py::dict out;
-  out["key"] = py::bytes(result.key);
-  out["has_model"] = result.has_model;
+  out["status"] = result.status;
+  out["console"] = result.console;
+  out["key"] = result.key ? py::object(py::bytes(*result.key)) : py::none();
   out["front"] = front;
   out["interrupted"] = interrupted;
   out["copy_seconds"] = copy_seconds;
   out["fit_seconds"] = seconds_since(copy_start);
   return out;
+}
+
+// The ranges of the parameters, from the tables the command line reads.
+py::dict fit_limits() {
+  py::dict limits;
+  for (const count_field& c : k_count_fields) {
+    limits[c.option.name] =
+        py::make_tuple(c.option.range.low, c.option.range.high);
+  }
+  limits["head_length"] = py::make_tuple(1, k_max_head);
+  limits["inputs"] = k_max_file_vars;
+  limits["function_symbols"] = k_max_function_symbols;
+  limits["time"] = static_cast<double>(k_longest_time_limit.count());
+  return limits;
 }
 
 py::array_t<double> predict(const std::string& key_bytes,
@@ -186,8 +201,30 @@ PYBIND11_MODULE(_gepfit, m) {
   // default handler would abort the interpreter on them. The programs turn
   // it off the same way.
   gsl_set_error_handler_off();
-  m.def("fit", &gepfit::fit, py::arg("words"), py::arg("x"), py::arg("y"),
+  using gepfit::fit_parameters;
+  py::class_<fit_parameters>(m, "FitParameters")
+      .def(py::init<>())
+      .def_readwrite("extended", &fit_parameters::extended)
+      .def_readwrite("population", &fit_parameters::population)
+      .def_readwrite("generations", &fit_parameters::generations)
+      .def_readwrite("head_length", &fit_parameters::head_length)
+      .def_readwrite("passes", &fit_parameters::passes)
+      .def_readwrite("target", &fit_parameters::target)
+      .def_readwrite("seed", &fit_parameters::seed)
+      .def_readwrite("functions1", &fit_parameters::functions1)
+      .def_readwrite("functions2", &fit_parameters::functions2)
+      .def_readwrite("genes", &fit_parameters::genes)
+      .def_readwrite("islands", &fit_parameters::islands)
+      .def_readwrite("constants", &fit_parameters::constants)
+      .def_readwrite("tune", &fit_parameters::tune)
+      .def_readwrite("transforms", &fit_parameters::transforms)
+      .def_readwrite("time", &fit_parameters::time)
+      .def_readwrite("threads", &fit_parameters::threads)
+      .def_readwrite("nvars", &fit_parameters::nvars)
+      .def_readwrite("nrows", &fit_parameters::nrows);
+  m.def("fit", &gepfit::fit, py::arg("parameters"), py::arg("x"), py::arg("y"),
         py::arg("names"), py::arg("report"));
+  m.def("limits", &gepfit::fit_limits);
   m.def("predict", &gepfit::predict, py::arg("key"), py::arg("x"));
   m.def("key_info", &gepfit::key_info, py::arg("key"));
   m.def("show", &gepfit::show, py::arg("path"));

@@ -6,7 +6,7 @@ import numpy as np
 import pytest
 
 # Small searches: a few seconds for the whole module on one thread.
-FAST = dict(generations=20, population=30, islands=2, threads=1)
+FAST = dict(generations=20, population=30, islands=2, n_jobs=1)
 
 
 @pytest.fixture
@@ -33,3 +33,24 @@ def write_csv(path, X, y, names):
         out.write(",".join(names) + "\n")
         for row, target in zip(X, y):
             out.write(",".join(repr(float(v)) for v in (target, *row)) + "\n")
+
+
+# A Regressor parameter -> gepfit's option that gives it.
+_OPTIONS = {
+    "population": "-p", "generations": "-i", "head_length": "-h",
+    "random_state": "-s", "n_jobs": "-t", "passes": "-b", "target": "-e",
+    "functions1": "-o", "functions2": "-O", "genes": "--genes=",
+    "islands": "--islands=", "constants": "--constants=", "tune": "--tune=",
+    "transforms": "--transforms=", "time": "--time=",
+}
+
+
+def command_line(params, nrows, nvars):
+    """gepfit's options for a Regressor's parameters on data of `nrows`
+    rows and `nvars` inputs, which a fit uses whole (-v, -n)."""
+    words = ["--search=extended"] if params.get("search", "extended") == "extended" else []
+    for name, value in params.items():
+        if name in _OPTIONS and value is not None:
+            text = repr(float(value)) if isinstance(value, float) else str(value)
+            words.append(_OPTIONS[name] + text)
+    return words + [f"-v{nvars}", f"-n{nrows}"]

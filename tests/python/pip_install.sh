@@ -21,7 +21,7 @@ import gepfit
 assert gepfit.__file__.startswith(os.getcwd()), gepfit.__file__
 rng = np.random.default_rng(1)
 X = rng.uniform(-2, 2, size=(100, 2))
-model = gepfit.Regressor(generations=20, population=30, islands=2, threads=1)
+model = gepfit.Regressor(generations=20, population=30, islands=2, n_jobs=1)
 model.fit(X, X[:, 0] * X[:, 1] + 1.0)
 model.save("m.key")
 assert gepfit.load("m.key").predict(X).shape == (100,)

@@ -15,7 +15,7 @@ from conftest import FAST
 @parametrize_with_checks(
     [
         gepfit.Regressor(**FAST),
-        gepfit.Regressor(search="classic", generations=20, population=30, threads=1),
+        gepfit.Regressor(search="classic", generations=20, population=30, n_jobs=1),
     ]
 )
 def test_scikit_learn_checks(estimator, check):
@@ -24,7 +24,7 @@ def test_scikit_learn_checks(estimator, check):
 
 def test_in_a_pipeline(law):
     X, y = law
-    pipe = make_pipeline(StandardScaler(), gepfit.Regressor(**FAST, seed=3))
+    pipe = make_pipeline(StandardScaler(), gepfit.Regressor(**FAST, random_state=3))
     assert pipe.fit(X, y).score(X, y) > 0.5
 
 
@@ -50,7 +50,7 @@ def test_grid_search_sets_every_parameter(law):
 def test_parameters_are_kept_as_given():
     params = dict(
         search="classic", population=7, generations=8, head_length=4,
-        functions1="ACD", functions2="+*", target=0.5, seed=3, threads=2, passes=2,
+        functions1="ACD", functions2="+*", target=0.5, random_state=3, n_jobs=2, passes=2,
     )
     assert gepfit.Regressor(**params).get_params() == {
         **gepfit.Regressor().get_params(), **params,

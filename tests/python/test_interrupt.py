@@ -26,7 +26,7 @@ def test_ctrl_c_keeps_the_best_model(search, send):
     X = rng.normal(size=(400, 4))
     y = rng.normal(size=400)  # noise: no search ends early on its own
     model = gepfit.Regressor(
-        search=search, generations=10**7, target=0.999999, threads=1, passes=1
+        search=search, generations=10**7, target=0.999999, n_jobs=1, passes=1
     )
     timer = threading.Timer(0.5, send, args=(threading.main_thread().ident,))
     timer.start()

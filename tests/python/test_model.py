@@ -8,13 +8,12 @@ import numpy as np
 import pytest
 
 import gepfit
-from gepfit._regressor import _words
-from conftest import FAST, write_csv
+from conftest import FAST, command_line, write_csv
 
 
 def test_recovers_a_noise_free_law_on_new_rows(law):
     X, y = law
-    model = gepfit.Regressor(seed=1, threads=1).fit(X, y)
+    model = gepfit.Regressor(random_state=1, n_jobs=1).fit(X, y)
     rng = np.random.default_rng(99)
     X_new = rng.uniform(-2, 2, size=(500, 3))
     y_new = X_new[:, 0] * X_new[:, 1] + np.sin(X_new[:, 2])
@@ -26,7 +25,7 @@ def test_dataframe_columns_name_the_formula(law):
     pandas = pytest.importorskip("pandas")
     X, y = law
     frame = pandas.DataFrame(X, columns=["speed", "mass", "angle"])
-    model = gepfit.Regressor(seed=1, threads=1).fit(frame, y)
+    model = gepfit.Regressor(random_state=1, n_jobs=1).fit(frame, y)
     assert list(model.feature_names_in_) == ["speed", "mass", "angle"]
     assert model.n_features_in_ == 3
     assert "sin(angle)" in model.model_
@@ -38,7 +37,7 @@ def test_dataframe_columns_name_the_formula(law):
 def test_one_seed_one_model_at_one_and_two_threads(law, search):
     X, y = law
     fits = [
-        gepfit.Regressor(search=search, seed=5, threads=t, generations=60).fit(X, y)
+        gepfit.Regressor(search=search, random_state=5, n_jobs=t, generations=60).fit(X, y)
         for t in (1, 2)
     ]
     assert fits[0].model_ == fits[1].model_
@@ -48,10 +47,10 @@ def test_one_seed_one_model_at_one_and_two_threads(law, search):
 @pytest.mark.parametrize(
     "search, options",
     [
-        ("extended", dict(generations=60, population=40, seed=11)),
-        ("classic", dict(generations=200, seed=11, passes=3)),
+        ("extended", dict(generations=60, population=40, random_state=11)),
+        ("classic", dict(generations=200, random_state=11, passes=3)),
         # One input alone beats the target: the screening's model.
-        ("classic", dict(generations=50, target=0.5, seed=2)),
+        ("classic", dict(generations=50, target=0.5, random_state=2)),
     ],
 )
 def test_same_key_file_as_the_program(law, programs, tmp_path, search, options):
@@ -59,12 +58,12 @@ def test_same_key_file_as_the_program(law, programs, tmp_path, search, options):
     X, y = law
     if options.get("target") == 0.5:
         y = 3 * X[:, 1] + 0.01 * X[:, 0]
-    model = gepfit.Regressor(search=search, threads=1, **options).fit(X, y)
+    model = gepfit.Regressor(search=search, n_jobs=1, **options).fit(X, y)
     model.save(tmp_path / "python.key")
 
     data = tmp_path / "data.csv"
     write_csv(data, X, y, ["y", "x0", "x1", "x2"])
-    words = _words(model.get_params(), X.shape[0], X.shape[1])
+    words = command_line(model.get_params(), X.shape[0], X.shape[1])
     run = subprocess.run(
         [gepfit_bin, *words, str(data), str(tmp_path / "program.key")],
         capture_output=True, text=True,
@@ -77,7 +76,7 @@ def test_same_key_file_as_the_program(law, programs, tmp_path, search, options):
 def test_gepkey_reads_a_saved_model_as_predict_computes_it(law, programs, tmp_path, search):
     _, gepkey_bin = programs
     X, y = law
-    model = gepfit.Regressor(search=search, seed=4, threads=1, generations=100).fit(X, y)
+    model = gepfit.Regressor(search=search, random_state=4, n_jobs=1, generations=100).fit(X, y)
     key = tmp_path / "model.key"
     model.save(key)
     data = tmp_path / "rows.csv"
@@ -119,7 +118,7 @@ def test_a_key_file_of_the_program_loads(law, programs, tmp_path):
 
 def test_the_law_is_compact_and_computes_the_model(law):
     X, y = law
-    model = gepfit.Regressor(seed=1, threads=1).fit(X, y)
+    model = gepfit.Regressor(random_state=1, n_jobs=1).fit(X, y)
     # The compact law first, the model as scored kept beside it.
     assert model.model_ != model.scored_model_
     assert len(model.model_) <= len(model.scored_model_)
@@ -139,7 +138,7 @@ def test_the_law_is_compact_and_computes_the_model(law):
 @pytest.mark.parametrize("search", ["extended", "classic"])
 def test_pickle_round_trip(law, search):
     X, y = law
-    model = gepfit.Regressor(search=search, seed=2, threads=1, generations=40).fit(X, y)
+    model = gepfit.Regressor(search=search, random_state=2, n_jobs=1, generations=40).fit(X, y)
     copy = pickle.loads(pickle.dumps(model))
     assert copy.model_ == model.model_
     assert copy.scored_model_ == model.scored_model_
@@ -151,7 +150,7 @@ def test_pickle_round_trip(law, search):
 def test_sympy_and_latex_of_the_law(law):
     sympy = pytest.importorskip("sympy")
     X, y = law
-    model = gepfit.Regressor(seed=1, threads=1).fit(X, y)
+    model = gepfit.Regressor(random_state=1, n_jobs=1).fit(X, y)
     expression = model.sympy()
     x0, x1, x2 = sympy.symbols("x0 x1 x2")
     f = sympy.lambdify((x0, x1, x2), expression, "numpy")
@@ -161,7 +160,7 @@ def test_sympy_and_latex_of_the_law(law):
 
 def test_a_time_limit_ends_the_fit_with_a_model(law):
     X, y = law
-    model = gepfit.Regressor(time=0.5, seed=3, threads=1).fit(X, y)
+    model = gepfit.Regressor(time=0.5, random_state=3, n_jobs=1).fit(X, y)
     assert model.get_params()["time"] == 0.5
     assert np.isfinite(model.predict(X)).all()
 

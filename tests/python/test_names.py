@@ -48,7 +48,7 @@ def test_a_fit_over_odd_feature_names_saves_and_loads(law, programs, tmp_path):
     X, y = law
     names = ["x 0", "v[m/s]", 'say "hi"']
     frame = pandas.DataFrame(X, columns=names)
-    model = gepfit.Regressor(seed=1, **FAST).fit(frame, y)
+    model = gepfit.Regressor(random_state=1, **FAST).fit(frame, y)
     path = tmp_path / "model.key"
     model.save(path)
     loaded = gepfit.load(path)
