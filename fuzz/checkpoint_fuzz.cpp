@@ -64,9 +64,9 @@ bool running_taken(const std::string& bytes,
   if (write_search_state(state, s) != bytes) __builtin_trap();
   island scratch(s, setup.layout(), island_random::for_island(s.seed, 0));
   for (const std::string& isle : state.islands) {
-    byte_reader in(isle);
+    state_reader in(isle);
     scratch.load(in);
-    byte_writer out;
+    state_writer out;
     scratch.save(out);
     if (!in.done() || out.bytes() != isle) __builtin_trap();
   }

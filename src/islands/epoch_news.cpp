@@ -28,7 +28,7 @@ std::string epoch_news::write(std::vector<island>& local,
                               const std::vector<long>& ran,
                               bool asked,
                               bool out_of_time) {
-  byte_writer out;
+  state_writer out;
   out.put<std::uint8_t>((asked ? k_asked : 0) | (out_of_time ? k_late : 0));
   out.put<std::int64_t>(static_cast<std::int64_t>(local.size()));
   for (std::size_t i = 0; i < local.size(); ++i) {
@@ -58,14 +58,14 @@ void epoch_news::read(const std::vector<std::string>& parts) {
   asked_ = false;
   int next = 0;
   for (const std::string& part : parts) {
-    byte_reader in(part);
+    state_reader in(part);
     const std::uint8_t stop = in.get<std::uint8_t>();
-    if ((stop & ~(k_asked | k_late)) != 0) byte_reader::fail();
+    if ((stop & ~(k_asked | k_late)) != 0) state_reader::fail();
     stop_ = stop_ || stop != 0;
     asked_ = asked_ || (stop & k_asked) != 0;
     const std::int64_t count = in.get<std::int64_t>();
     for (std::int64_t i = 0; i < count; ++i, ++next) {
-      if (next >= n || in.get<std::int64_t>() != next) byte_reader::fail();
+      if (next >= n || in.get<std::int64_t>() != next) state_reader::fail();
       ran_[next] = static_cast<long>(in.get<std::int64_t>());
       improved_at_[next] = static_cast<long>(in.get<std::int64_t>());
       scores_[next] = get_score(in);
@@ -78,9 +78,9 @@ void epoch_news::read(const std::vector<std::string>& parts) {
         improvements_[next].push_back(get_model(in));
       }
     }
-    if (!in.done()) byte_reader::fail();
+    if (!in.done()) state_reader::fail();
   }
-  if (next != n) byte_reader::fail();
+  if (next != n) state_reader::fail();
 }
 
 long epoch_news::fewest_run() const {

@@ -8,7 +8,7 @@
 
 namespace gepfit {
 
-void island::save(byte_writer& out) const {
+void island::save(state_writer& out) const {
   out.put_vector(current_.bytes);
   out.put_vector(current_.numbers);
   for (const multigene_score& s : scores_) put_score(out, s);
@@ -24,7 +24,7 @@ void island::save(byte_writer& out) const {
   out.put<std::int64_t>(stale_ ? 1 : 0);
 }
 
-void island::load(byte_reader& in) {
+void island::load(state_reader& in) {
   in.get_exactly(current_.bytes);
   in.get_exactly(current_.numbers);
   check_chromosomes(current_);
@@ -35,18 +35,18 @@ void island::load(byte_reader& in) {
   in.get_exactly(coefficients_);
   const auto state = in.get<island_random::state_type>();
   if (state == island_random::state_type{}) {
-    byte_reader::fail("an island's random state is zero");
+    state_reader::fail("an island's random state is zero");
   }
   rng_ = island_random(state);
   const std::int64_t best = in.get<std::int64_t>();
   if (best < 0 || best >= current_.size) {
-    byte_reader::fail("an island's best chromosome " + std::to_string(best) +
-                      " is not one of its " + std::to_string(current_.size));
+    state_reader::fail("an island's best chromosome " + std::to_string(best) +
+                       " is not one of its " + std::to_string(current_.size));
   }
   best_ = static_cast<int>(best);
   best_key_ = in.get<double>();
   if (std::isnan(best_key_)) {
-    byte_reader::fail("an island's best key is not a number");
+    state_reader::fail("an island's best key is not a number");
   }
   improved_at_ = static_cast<long>(in.get<std::int64_t>());
   check_generation(improved_at_, 0);
@@ -57,10 +57,10 @@ void island::load(byte_reader& in) {
   batch_seen_ = static_cast<long>(in.get<std::int64_t>());
   // The version of a draw of rows: its generation + 1, 0 for none.
   if (batch_seen_ < 0 || batch_seen_ > k_most_generations + 1) {
-    byte_reader::fail("an island's draw of rows out of range");
+    state_reader::fail("an island's draw of rows out of range");
   }
   const std::int64_t stale = in.get<std::int64_t>();
-  if (stale != 0 && stale != 1) byte_reader::fail("a flag other than 0 or 1");
+  if (stale != 0 && stale != 1) state_reader::fail("a flag other than 0 or 1");
   stale_ = stale == 1;
   // A state is saved between epochs, when no improvement waits for its
   // exact score.

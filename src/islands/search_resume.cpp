@@ -16,9 +16,9 @@ namespace gepfit {
 void search_run::save_state(int pass,
                             long pass_start,
                             const std::vector<char>& restart) {
-  byte_writer mine;
+  state_writer mine;
   for (const island& isle : islands_) {
-    byte_writer one;
+    state_writer one;
     isle.save(one);
     mine.put_text(one.bytes());
   }
@@ -27,7 +27,7 @@ void search_run::save_state(int pass,
   search_state state(layout_, s_.islands);
   std::size_t k = 0;
   for (const std::string& part : parts) {
-    for (byte_reader in(part); !in.done();)
+    for (state_reader in(part); !in.done();)
       state.islands.at(k++) = in.get_text();
   }
   state.pass = pass;
@@ -53,9 +53,9 @@ void search_run::load_state() {
   search_state state(layout_, s_.islands);
   read_search_state(s_.resume, s_, state);
   for (int k = block_.first; k < block_.first + block_.count; ++k) {
-    byte_reader in(state.islands[k]);
+    state_reader in(state.islands[k]);
     local(k).load(in);
-    if (!in.done()) byte_reader::fail();
+    if (!in.done()) state_reader::fail();
   }
   resume_pass_ = state.pass;
   resume_pass_start_ = state.pass_start;
@@ -93,7 +93,7 @@ void search_run::settle_sizes() {
 
 std::vector<scored_model> search_run::front() {
   settle_sizes();
-  byte_writer mine;
+  state_writer mine;
   for (const island& isle : islands_) {
     for (const scored_model& m : isle.by_size()) put_model(mine, m);
   }
@@ -101,7 +101,7 @@ std::vector<scored_model> search_run::front() {
   if (exchange_.rank() != 0) return {};
   std::vector<std::vector<scored_model>> lists;
   for (const std::string& part : parts) {
-    for (byte_reader in(part); !in.done();) {
+    for (state_reader in(part); !in.done();) {
       lists.emplace_back(
           static_cast<std::size_t>(layout_.genes * layout_.gene_symbols() + 1));
       for (scored_model& m : lists.back()) m = get_model(in);

@@ -50,7 +50,7 @@ std::string settings_text(const search_options& s) {
 
 namespace {
 
-void put_slots(byte_writer& out,
+void put_slots(state_writer& out,
                const genome_pool& pool,
                const std::vector<multigene_score>& scores,
                const std::vector<double>& coefficients) {
@@ -60,7 +60,7 @@ void put_slots(byte_writer& out,
   out.put_vector(coefficients);
 }
 
-void get_slots(byte_reader& in,
+void get_slots(state_reader& in,
                genome_pool& pool,
                std::vector<multigene_score>& scores,
                std::vector<double>& coefficients) {
@@ -74,7 +74,7 @@ void get_slots(byte_reader& in,
 
 std::string write_search_state(const search_state& state,
                                const search_options& settings) {
-  byte_writer out;
+  state_writer out;
   out.put(k_state_version);
   out.put_text(settings_text(settings));
   out.put<std::int64_t>(state.pass);
@@ -98,7 +98,7 @@ std::string write_search_state(const search_state& state,
 void read_search_state(std::string_view bytes,
                        const search_options& settings,
                        search_state& state) {
-  byte_reader in(bytes);
+  state_reader in(bytes);
   if (in.get<std::uint32_t>() != k_state_version) {
     throw std::invalid_argument(
         "the saved state is of another version of the island search");
@@ -126,19 +126,19 @@ void read_search_state(std::string_view bytes,
   // npass 0 sets no limit on the passes.
   if (!in.done() || state.pass < 0 ||
       (settings.npass > 0 && state.pass >= settings.npass)) {
-    byte_reader::fail();
+    state_reader::fail();
   }
   check_search_state(state, settings);
 }
 
 long saved_generation(std::string_view bytes) {
-  byte_reader in(bytes);
-  if (in.get<std::uint32_t>() != k_state_version) byte_reader::fail();
+  state_reader in(bytes);
+  if (in.get<std::uint32_t>() != k_state_version) state_reader::fail();
   in.get_text();
   in.get<std::int64_t>();  // the pass
   in.get<std::int64_t>();  // its start
   const std::int64_t generation = in.get<std::int64_t>();
-  if (generation < 0 || generation > k_most_generations) byte_reader::fail();
+  if (generation < 0 || generation > k_most_generations) state_reader::fail();
   return static_cast<long>(generation);
 }
 

@@ -27,15 +27,15 @@ std::string run_text(const search_options& s) {
 }
 
 void check(bool holds) {
-  if (!holds) byte_reader::fail();
+  if (!holds) state_reader::fail();
 }
 
-void put_found_model(byte_writer& out, const scored_model& m) {
+void put_found_model(state_writer& out, const scored_model& m) {
   put_model(out, m);
   put_found_as(out, m.found_as);
 }
 
-scored_model get_found_model(byte_reader& in) {
+scored_model get_found_model(state_reader& in) {
   scored_model m = get_model(in);
   m.found_as = get_found_as(in);
   return m;
@@ -45,7 +45,7 @@ scored_model get_found_model(byte_reader& in) {
 
 std::string write_staged_state(const staged_state& state,
                                const search_options& settings) {
-  byte_writer out;
+  state_writer out;
   out.put(k_staged_version);
   out.put_text(run_text(settings));
   out.put<std::int32_t>(state.stage);
@@ -67,7 +67,7 @@ std::string write_staged_state(const staged_state& state,
 
 staged_state read_staged_state(std::string_view bytes,
                                const search_options& settings) {
-  byte_reader in(bytes);
+  state_reader in(bytes);
   if (in.get<std::uint32_t>() != k_staged_version) {
     throw std::invalid_argument(
         "the saved state is of another version of the island search");
@@ -142,7 +142,7 @@ resume_point resume_point_of(const std::string& bytes,
       point.search = "ln|y|";
       break;
     default:
-      byte_reader::fail();
+      state_reader::fail();
   }
   return point;
 }

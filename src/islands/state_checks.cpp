@@ -14,7 +14,7 @@
 namespace gepfit {
 namespace {
 
-[[noreturn]] void refuse(const std::string& what) { byte_reader::fail(what); }
+[[noreturn]] void refuse(const std::string& what) { state_reader::fail(what); }
 
 // Symbol `at` of a gene: of the layout's sets, a terminal past the head,
 // the constant symbol only where genes have numbers.
@@ -143,9 +143,9 @@ void check_search_state(const search_state& state,
   }
   island scratch(settings, layout, island_random::for_island(settings.seed, 0));
   for (const std::string& bytes : state.islands) {
-    byte_reader in(bytes);
+    state_reader in(bytes);
     scratch.load(in);
-    if (!in.done()) byte_reader::fail();
+    if (!in.done()) state_reader::fail();
   }
 }
 

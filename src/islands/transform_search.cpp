@@ -197,7 +197,7 @@ bool staged_search::resume(staged_state& state) {
       (state.stage <= count() &&
        state.function ==
            static_cast<std::uint8_t>(functions_[state.stage - 1].kind));
-  if (!known) byte_reader::fail();
+  if (!known) state_reader::fail();
   start_ = clock_type::now() - nanoseconds(state.elapsed_ns);
   if (state.stage == 0) return false;
   result_.best = state.best;
@@ -341,7 +341,7 @@ search_result staged_search::finish() {
 search_result staged_search::settle(search_result result) {
   if (keeps_front_) settle_final_model(result, s_, data_);
   if (exchange_.ranks() < 2) return result;
-  byte_writer out;
+  state_writer out;
   put_model(out, result.best);
   put_found_as(out, result.best.found_as);
   out.put<std::uint8_t>(static_cast<std::uint8_t>(result.end));
@@ -350,7 +350,7 @@ search_result staged_search::settle(search_result result) {
   exchange_.broadcast(bytes);
   if (keeps_front_) return result;
   result.last_improvement = result.best;
-  byte_reader in(bytes);
+  state_reader in(bytes);
   result.best = get_model(in);
   result.best.found_as = get_found_as(in);
   result.end = static_cast<search_end>(in.get<std::uint8_t>());

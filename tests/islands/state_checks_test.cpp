@@ -84,7 +84,7 @@ island_fields fields_of(const std::string& isle,
                         const multigene_layout& l,
                         int popsize) {
   island_fields f;
-  byte_reader in(isle);
+  state_reader in(isle);
   const auto at = [&] { return isle.size() - in.left(); };
   in.get_vector<char>();
   in.get_vector<double>();

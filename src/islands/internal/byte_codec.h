@@ -1,6 +1,7 @@
 #ifndef GEPFIT_ISLANDS_INTERNAL_BYTE_CODEC_H_
 #define GEPFIT_ISLANDS_INTERNAL_BYTE_CODEC_H_
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -11,26 +12,59 @@
 #include <type_traits>
 #include <vector>
 
+#include "coding/byte_coder.h"
 #include "islands/internal/multigene_eval.h"
 #include "islands/search.h"
 
 namespace gepfit {
 
-// Writes numbers and arrays as their bytes in this machine's order: what
-// the processes of one search exchange, and a saved state that the same
-// kind of machine reads back. Numbers keep every bit.
-class byte_writer {
+// The field coding of the island search's states and messages: the one
+// byte coder's (coding/byte_coder.h), least significant byte first, so a
+// checkpoint written on one machine reads on any other. A number, or a
+// std::array of numbers, keeps every bit.
+template <class T>
+inline constexpr bool k_codable =
+    std::is_integral_v<T> || std::is_same_v<T, double>;
+
+template <class T>
+void append_field(std::string& out, const T& value) {
+  if constexpr (std::is_same_v<T, double>) {
+    append_f64(out, value);
+  } else if constexpr (std::is_integral_v<T>) {
+    append_le(out, static_cast<std::make_unsigned_t<T>>(value));
+  } else {
+    for (const auto& part : value) append_field(out, part);
+  }
+}
+
+template <class T>
+T field_at(const char* at) {
+  if constexpr (std::is_same_v<T, double>) {
+    return std::bit_cast<double>(read_le(at, 8));
+  } else if constexpr (std::is_integral_v<T>) {
+    return static_cast<T>(read_le(at, sizeof(T)));
+  } else {
+    T value;
+    constexpr std::size_t part = sizeof(value[0]);
+    for (std::size_t k = 0; k < value.size(); ++k) {
+      value[k] =
+          field_at<std::remove_cvref_t<decltype(value[0])>>(at + k * part);
+    }
+    return value;
+  }
+}
+
+// Writes numbers and arrays of them field by field.
+class state_writer {
  public:
   template <class T>
   void put(const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    append_field(bytes_, value);
   }
   template <class T>
   void put_array(const T* values, std::size_t n) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    if (n == 0) return;  // an empty vector's data() may be null
-    bytes_.append(reinterpret_cast<const char*>(values), n * sizeof(T));
+    static_assert(k_codable<T>);
+    for (std::size_t k = 0; k < n; ++k) append_field(bytes_, values[k]);
   }
   template <class T>
   void put_vector(const std::vector<T>& values) {
@@ -47,25 +81,27 @@ class byte_writer {
   std::string bytes_;
 };
 
-// Reads what a byte_writer wrote; throws std::invalid_argument when the
+// Reads what a state_writer wrote; throws std::invalid_argument when the
 // bytes end early or a length is out of bounds, so that damaged bytes
 // never reach the search.
-class byte_reader {
+class state_reader {
  public:
-  explicit byte_reader(std::string_view bytes) : rest_(bytes) {}
+  explicit state_reader(std::string_view bytes) : rest_(bytes) {}
 
   template <class T>
   T get() {
-    T value;
-    get_array(&value, 1);
+    if (sizeof(T) > rest_.size()) fail();
+    const T value = field_at<T>(rest_.data());
+    rest_.remove_prefix(sizeof(T));
     return value;
   }
   template <class T>
   void get_array(T* values, std::size_t n) {
-    static_assert(std::is_trivially_copyable_v<T>);
+    static_assert(k_codable<T>);
     if (n > rest_.size() / sizeof(T)) fail();
-    if (n == 0) return;  // an empty vector's data() may be null
-    std::memcpy(static_cast<void*>(values), rest_.data(), n * sizeof(T));
+    for (std::size_t k = 0; k < n; ++k) {
+      values[k] = field_at<T>(rest_.data() + k * sizeof(T));
+    }
     rest_.remove_prefix(n * sizeof(T));
   }
   template <class T>
@@ -122,16 +158,16 @@ class byte_reader {
 };
 
 // A chromosome's score, field by field (its padding holds no bytes).
-void put_score(byte_writer& out, const multigene_score& s);
-multigene_score get_score(byte_reader& in);
+void put_score(state_writer& out, const multigene_score& s);
+multigene_score get_score(state_reader& in);
 
 // A found model with every number.
-void put_model(byte_writer& out, const scored_model& m);
-scored_model get_model(byte_reader& in);
+void put_model(state_writer& out, const scored_model& m);
+scored_model get_model(state_reader& in);
 
 // The function of the target a model was found as a law of, if any.
-void put_found_as(byte_writer& out, const std::optional<target_function>& f);
-std::optional<target_function> get_found_as(byte_reader& in);
+void put_found_as(state_writer& out, const std::optional<target_function>& f);
+std::optional<target_function> get_found_as(state_reader& in);
 
 }  // namespace gepfit
 

@@ -98,8 +98,8 @@ class island {
   // but changes no result. load() takes back what save() gave an island of
   // the same settings and throws std::invalid_argument on bytes that do
   // not fit.
-  void save(byte_writer& out) const;
-  void load(byte_reader& in);
+  void save(state_writer& out) const;
+  void load(state_reader& in);
 
  private:
   // Scores the changed chromosomes; with `report`, an improvement of the
