@@ -5,7 +5,7 @@
 
 #include "islands/internal/gene_columns.h"
 #include "islands/internal/simple_values.h"
-#include "kernels/linear_combination.h"
+#include "kernels/qr_fit.h"
 
 namespace gepfit {
 namespace {
@@ -32,7 +32,7 @@ class snapper {
         genes_(static_cast<int>(m.model.genes.size())),
         columns_(m.model, data, s.functions1.c_str(), s.functions2.c_str()),
         target_(make_combination_target(data.target, data.nrows)),
-        scratch_(genes_, data.nrows),
+        qr_(genes_, data.nrows),
         c_(m.model.coefficients),
         fixed_(static_cast<std::size_t>(genes_) + 1, 0),
         error_(model_error(columns_.columns(), genes_, c_.data(), target_)) {}
@@ -51,8 +51,7 @@ class snapper {
         number = v;
         columns_.evaluate(g, gene);
         std::vector<double> c(c_.size());
-        linear_combination(columns_.columns(), genes_, target_, scratch_,
-                           c.data());
+        qr_.fit(columns_.columns(), genes_, target_, c.data());
         if (try_accept(c)) break;
         number = kept;
       }
@@ -126,8 +125,8 @@ class snapper {
     }
     const combination_target t = make_combination_target(rest.data(), n);
     std::vector<double> fitted(free.size() + 1);
-    const double e = linear_combination(
-        free.data(), static_cast<int>(free.size()), t, scratch_, fitted.data());
+    const double e =
+        qr_.fit(free.data(), static_cast<int>(free.size()), t, fitted.data());
     if (!std::isfinite(e)) return false;
     c[0] = fitted[0];
     for (std::size_t k = 0; k < which.size(); ++k) c[which[k]] = fitted[k + 1];
@@ -139,7 +138,7 @@ class snapper {
   const int genes_;
   gene_columns columns_;
   const combination_target target_;
-  combination_scratch scratch_;
+  qr_fit qr_;
   std::vector<double> c_;
   std::vector<char> fixed_;
   double error_;
