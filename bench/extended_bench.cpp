@@ -12,7 +12,8 @@
 
 #include "bench_setup.h"
 #include "islands/search.h"
-#include "kernels/linear_combination.h"
+#include "kernels/gram_fit.h"
+#include "kernels/qr_fit.h"
 
 namespace gepfit::bench {
 namespace {
@@ -74,14 +75,28 @@ void run_gsl_multifit(benchmark::State& state, int nrows) {
   gsl_matrix_free(x);
 }
 
-void run_normal_equations(benchmark::State& state, int nrows) {
+void run_qr(benchmark::State& state, int nrows) {
   const combination_case& c = case_of(nrows);
   const combination_target target = make_combination_target(c.y.data(), nrows);
-  combination_scratch scratch(k_genes, nrows);
+  qr_fit fit(k_genes, nrows);
   double coefficients[k_genes + 1];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(linear_combination(c.pointers.data(), k_genes,
-                                                target, scratch, coefficients));
+    benchmark::DoNotOptimize(
+        fit.fit(c.pointers.data(), k_genes, target, coefficients));
+  }
+}
+
+// The ranking fit; with `twice`, the last gene repeats the first, as genes
+// the search makes often do.
+void run_gram(benchmark::State& state, int nrows, bool twice) {
+  const combination_case& c = case_of(nrows);
+  const combination_target target = make_combination_target(c.y.data(), nrows);
+  std::vector<const double*> x = c.pointers;
+  if (twice) x.back() = x.front();
+  gram_fit fit(k_genes, nrows);
+  double coefficients[k_genes + 1];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fit.fit(x.data(), k_genes, target, coefficients));
   }
 }
 
@@ -144,10 +159,18 @@ void register_extended_benchmarks() {
                                  run_gsl_multifit, nrows)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark(combination_name(nrows, "normal").c_str(),
-                                 run_normal_equations, nrows)
+    benchmark::RegisterBenchmark(combination_name(nrows, "qr").c_str(), run_qr,
+                                 nrows)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
+    for (const bool twice : {false, true}) {
+      benchmark::RegisterBenchmark(
+          combination_name(nrows, twice ? "gram, a gene twice" : "gram")
+              .c_str(),
+          run_gram, nrows, twice)
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime();
+    }
   }
   for (const int threads : {1, 2}) {
     for (const bool reuse : {true, false}) {

@@ -196,13 +196,13 @@ void print_pass_and_load(const recording_reporter& r) {
 }
 
 void print_extended_ratios(const recording_reporter& r) {
-  std::printf(
-      "\nextended search, the fit of 4 genes, gsl_multifit_linear / "
-      "normal equations:\n");
+  std::printf("\nextended search, the fit of 4 genes:\n");
   for (const int nrows : k_combination_rows) {
-    print_ratio(r, "rows " + std::to_string(nrows),
-                combination_name(nrows, "gsl"),
-                combination_name(nrows, "normal"));
+    const std::string rows = "rows " + std::to_string(nrows);
+    print_ratio(r, rows + ", gsl_multifit_linear / QR fit",
+                combination_name(nrows, "gsl"), combination_name(nrows, "qr"));
+    print_ratio(r, rows + ", QR fit / Gram fit", combination_name(nrows, "qr"),
+                combination_name(nrows, "gram"));
   }
   std::printf(
       "\nextended search, 40 generations of 4 islands of 200, rows "

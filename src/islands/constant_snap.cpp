@@ -6,7 +6,7 @@
 #include "islands/internal/constant_fold.h"
 #include "islands/internal/gene_columns.h"
 #include "islands/internal/simple_values.h"
-#include "kernels/linear_combination.h"
+#include "kernels/qr_fit.h"
 
 namespace gepfit {
 namespace {
@@ -35,7 +35,7 @@ class snapper {
             data.nvars, s.functions1.c_str(), s.functions2.c_str())),
         columns_(m.model, data, s.functions1.c_str(), s.functions2.c_str()),
         target_(make_combination_target(data.target, data.nrows)),
-        scratch_(genes_, data.nrows),
+        qr_(genes_, data.nrows),
         c_(m.model.coefficients),
         fixed_(static_cast<std::size_t>(genes_) + 1, 0),
         error_(
@@ -125,7 +125,7 @@ class snapper {
   // The intercept and every coefficient fitted to the genes as they stand.
   std::vector<double> refit_all() {
     std::vector<double> c(c_.size());
-    linear_combination(columns_.columns(), genes_, target_, scratch_, c.data());
+    qr_.fit(columns_.columns(), genes_, target_, c.data());
     return c;
   }
 
@@ -170,8 +170,8 @@ class snapper {
       return std::isfinite(c[0]);
     }
     std::vector<double> fitted(free.size() + 1);
-    const double e = linear_combination(
-        free.data(), static_cast<int>(free.size()), t, scratch_, fitted.data());
+    const double e =
+        qr_.fit(free.data(), static_cast<int>(free.size()), t, fitted.data());
     if (!std::isfinite(e)) return false;
     c[0] = fitted[0];
     for (std::size_t k = 0; k < which.size(); ++k) c[which[k]] = fitted[k + 1];
@@ -184,7 +184,7 @@ class snapper {
   const symbol_classes classes_;
   gene_columns columns_;
   const combination_target target_;
-  combination_scratch scratch_;
+  qr_fit qr_;
   std::vector<double> c_;
   std::vector<char> fixed_;
   double error_;

@@ -35,14 +35,13 @@ int residuals(const gsl_vector* x, void* data, gsl_vector* f) {
   const int genes = p.pool->layout->genes;
   const combination_target& target = p.evaluator->target();
   const double* const* values = p.evaluator->evaluate_genes(*p.pool, p.i);
-  combination_scratch& scratch = p.evaluator->fit_scratch();
+  gram_fit& fits = p.evaluator->fits();
   // Ranking, as the search's: the fast path's fit.
   const double error =
       p.evaluator->path() == math_path::fast
-          ? linear_combination_gram(values, genes, target, scratch,
-                                    p.coefficients)
-          : linear_combination(values, genes, target, scratch, p.coefficients);
-  const double* residual = scratch.residuals();
+          ? fits.fit(values, genes, target, p.coefficients)
+          : fits.qr().fit(values, genes, target, p.coefficients);
+  const double* residual = fits.residuals();
   for (int r = 0; r < target.nrows; ++r) {
     const double e = std::isnan(error) ? 1e150 : residual[r];
     gsl_vector_set(f, r, std::isfinite(e) ? e : 1e150);

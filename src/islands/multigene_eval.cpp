@@ -46,7 +46,7 @@ multigene_evaluator::multigene_evaluator(const multigene_layout& layout,
       classes_(layout_classes(layout)),
       program_(layout.gene_symbols()),
       scratch_(layout.gene_symbols(), data.nrows, layout.genes),
-      combination_(layout.genes, data.nrows),
+      fits_(layout.genes, data.nrows),
       columns_(static_cast<std::size_t>(data.nvars + layout.tail())),
       numbers_(static_cast<std::size_t>(layout.tail()) * data.nrows),
       zeros_(static_cast<std::size_t>(data.nrows), 0.0),
@@ -139,11 +139,11 @@ multigene_score multigene_evaluator::fit(const combination_target& target,
                                          double parsimony,
                                          double* coefficients) {
   multigene_score s;
-  s.error = path == math_path::fast
-                ? linear_combination_gram(outputs_.data(), layout_.genes,
-                                          target, combination_, coefficients)
-                : linear_combination(outputs_.data(), layout_.genes, target,
-                                     combination_, coefficients);
+  s.error =
+      path == math_path::fast
+          ? fits_.fit(outputs_.data(), layout_.genes, target, coefficients)
+          : fits_.qr().fit(outputs_.data(), layout_.genes, target,
+                           coefficients);
   s.rsquare = 1.0 - s.error;
   for (int g = 0; g < layout_.genes; ++g) {
     if (coefficients[g + 1] != 0.0) s.size += frames_[g];

@@ -5,7 +5,7 @@
 #include "expr/constant_symbol.h"
 #include "expr/limits.h"
 #include "islands/internal/power_gene.h"
-#include "islands/internal/power_law.h"
+#include "kernels/power_law.h"
 
 namespace gepfit {
 

@@ -11,7 +11,7 @@
 #include "expr/limits.h"
 #include "islands/island_exchange.h"
 #include "kernels/columns.h"
-#include "kernels/linear_combination.h"
+#include "kernels/least_squares.h"
 #include "kernels/stop_request.h"
 #include "model/linear_model.h"
 #include "model/target_function.h"

@@ -7,8 +7,8 @@
 #include "expr/constant_symbol.h"
 #include "expr/limits.h"
 #include "islands/internal/gene_columns.h"
-#include "islands/internal/power_law.h"
-#include "kernels/linear_combination.h"
+#include "kernels/power_law.h"
+#include "kernels/qr_fit.h"
 
 namespace gepfit {
 namespace {
@@ -283,10 +283,9 @@ bool score_outer(scored_model& m,
                              s.functions2.c_str());
   const combination_target target =
       make_combination_target(data.target, data.nrows);
-  combination_scratch scratch(1, data.nrows);
+  qr_fit qr(1, data.nrows);
   double c[2];
-  const double fitted =
-      linear_combination(columns.columns(), 1, target, scratch, c);
+  const double fitted = qr.fit(columns.columns(), 1, target, c);
   if (!std::isfinite(fitted) || c[1] == 0.0) return false;
   const double error = model_error(columns.columns(), 1, c, target);
   if (!std::isfinite(error)) return false;

@@ -1,22 +1,17 @@
 #include "kernels/gram_fit.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace gepfit {
 namespace {
 
-// The rules linear_combination applies (see there).
-constexpr double k_constant_tolerance = 1e-9;
-constexpr double k_negligible_term = 1e-9;
-// A pivot below this share of its column's squared size: the normal
-// equations would lose more than half the digits, QR takes over...
+// A pivot at most this share of its column's squared size: the normal
+// equations would lose more than half the digits.
 constexpr double k_pivot_share = 1e-8;
-// ...unless it is below this one, the Cholesky factorisation's own
-// rounding: the column is the earlier ones' (a gene computed twice, or a
-// multiple of another, as the search makes often) and is left out.
-constexpr double k_dependent_share = 1e-13;
 // Rows per block of the Gram pass: eight columns of a block stay in the
 // first-level cache.
 constexpr int k_block = 512;
@@ -51,152 +46,202 @@ double sum(const double* a, int n) {
   return add_lanes(s);
 }
 
-struct normal_system {
-  int g = 0;
-  double gram[k_max_combined][k_max_combined];  // lower triangle
-  double rhs[k_max_combined];
-  bool kept[k_max_combined];
-};
+// Where a size lies against a bound of the rules, as the Gram fit may
+// decide it: `margin` times below it or beyond, or near it (NaN too).
+enum class side { below, above, near };
 
-// Factorises the kept part of the Gram matrix, G = L L^T, into `l`, and
-// solves for c[1..g] (0 where not kept), leaving out the columns that the
-// earlier ones make up. False when a pivot is too small to trust.
-bool cholesky_solve(normal_system& s,
-                    const double* rhs,
-                    double l[k_max_combined][k_max_combined],
-                    double* c) {
-  for (int j = 0; j < s.g; ++j) {
-    if (!s.kept[j]) continue;
-    for (int k = 0; k <= j; ++k) {
-      if (!s.kept[k]) continue;
-      double v = s.gram[j][k];
-      for (int p = 0; p < k; ++p) {
-        if (s.kept[p]) v -= l[j][p] * l[k][p];
-      }
-      if (k < j) {
-        l[j][k] = v / l[k][k];
-      } else {
-        if (!(v > k_dependent_share * s.gram[j][j])) {
-          s.kept[j] = false;
-        } else if (!(v > k_pivot_share * s.gram[j][j])) {
-          return false;
-        } else {
-          l[j][j] = std::sqrt(v);
-        }
-      }
-    }
-  }
-  double z[k_max_combined];
-  for (int j = 0; j < s.g; ++j) {
-    if (!s.kept[j]) continue;
-    double v = rhs[j];
-    for (int p = 0; p < j; ++p) {
-      if (s.kept[p]) v -= l[j][p] * z[p];
-    }
-    z[j] = v / l[j][j];
-  }
-  for (int j = s.g - 1; j >= 0; --j) {
-    if (!s.kept[j]) {
-      c[j + 1] = 0.0;
-      continue;
-    }
-    double v = z[j];
-    for (int p = j + 1; p < s.g; ++p) {
-      if (s.kept[p]) v -= l[p][j] * c[p + 1];
-    }
-    c[j + 1] = v / l[j][j];
-  }
-  return true;
-}
-
-// Solves, then refines once: r = y - X c over the centred columns, and
-// c += (X^T X)^-1 X^T r.
-bool solve_refined(normal_system& s,
-                   const combination_target& t,
-                   combination_scratch& scratch,
-                   double* c) {
-  double l[k_max_combined][k_max_combined];
-  if (!cholesky_solve(s, s.rhs, l, c)) return false;
-  const int n = t.nrows;
-  double* r = scratch.target_work();
-  std::copy_n(t.centred.data(), n, r);
-  for (int j = 0; j < s.g; ++j) {
-    if (!s.kept[j]) continue;
-    const double cj = c[j + 1];
-    const double* xj = scratch.column(j);
-    for (int i = 0; i < n; ++i) r[i] = r[i] - cj * xj[i];
-  }
-  double xr[k_max_combined] = {};
-  for (int j = 0; j < s.g; ++j) {
-    xr[j] = s.kept[j] ? dot(scratch.column(j), r, n) : 0.0;
-  }
-  double delta[k_max_combined + 1] = {};
-  if (!cholesky_solve(s, xr, l, delta)) return false;
-  for (int j = 0; j < s.g; ++j) {
-    if (s.kept[j]) c[j + 1] += delta[j + 1];
-  }
-  return true;
+side against(double size, double bound, double margin) {
+  if (size <= bound / margin) return side::below;
+  if (size > bound * margin) return side::above;
+  return side::near;
 }
 
 }  // namespace
 
-double linear_combination_gram(const double* const* x,
-                               int g,
-                               const combination_target& target,
-                               combination_scratch& scratch,
-                               double* c) {
+gram_fit::gram_fit(int max_columns, int nrows) : qr_(max_columns, nrows) {}
+
+int gram_fit::rank() const {
+  if (handed_over_) return qr_.rank();
+  int r = 0;
+  for (int j = 0; j < g_; ++j) r += cholesky_.kept(j);
+  return r;
+}
+
+double gram_fit::hand_over(const double* const* x,
+                           int g,
+                           const combination_target& target,
+                           double* c) {
+  handed_over_ = true;
+  return qr_.fit(x, g, target, c);
+}
+
+// Column j, at which the factorisation stopped, is left out when it lies,
+// measured on the rows, within the QR fit's threshold over the margin of
+// the kept columns before it: there the QR fit leaves it out too.
+bool gram_fit::drop_dependent(int j, int n) {
+  combination_scratch& s = qr_.scratch_;
+  // A copy of a kept column (two genes that read one input, a gene written
+  // twice) lies at distance 0, found without the pass below.
+  const double* xj = s.column(j);
+  for (int k = 0; k < j; ++k) {
+    if (cholesky_.kept(k) &&
+        (x_[k] == x_[j] ||
+         std::memcmp(xj, s.column(k), sizeof(double) * n) == 0)) {
+      cholesky_.drop(j);
+      return true;
+    }
+  }
+  double b[k_max_combined];
+  cholesky_.projection(j, b);
+  double* r = s.target_work();
+  std::copy_n(xj, n, r);
+  for (int k = 0; k < j; ++k) {
+    if (!cholesky_.kept(k)) continue;
+    const double bk = b[k];
+    const double* xk = s.column(k);
+    for (int i = 0; i < n; ++i) r[i] = r[i] - bk * xk[i];
+  }
+  const double t = qr_.threshold();
+  const double margin = k_decision_margin;
+  if (against(dot(r, r, n), t * t * cholesky_.gram(j, j), margin * margin) !=
+      side::below) {
+    return false;
+  }
+  cholesky_.drop(j);
+  return true;
+}
+
+// Factors, solves, then refines once: r = y - X c over the centred
+// columns, and c += (X^T X)^-1 X^T r. False when the QR fit must decide.
+bool gram_fit::solve_refined(const combination_target& t, double* c) {
+  const int n = t.nrows;
+  const double threshold = qr_.threshold() * k_decision_margin;
+  const double share = std::max(k_pivot_share, threshold * threshold);
+  for (int j = cholesky_.factor(0, share); j < g_;
+       j = cholesky_.factor(j + 1, share)) {
+    if (!drop_dependent(j, n)) return false;
+  }
+  cholesky_.solve(rhs_, c);
+  combination_scratch& s = qr_.scratch_;
+  double* r = s.target_work();
+  std::copy_n(t.centred.data(), n, r);
+  for (int j = 0; j < g_; ++j) {
+    if (!cholesky_.kept(j)) continue;
+    const double cj = c[j + 1];
+    const double* xj = s.column(j);
+    for (int i = 0; i < n; ++i) r[i] = r[i] - cj * xj[i];
+  }
+  double xr[k_max_combined] = {};
+  for (int j = 0; j < g_; ++j) {
+    xr[j] = cholesky_.kept(j) ? dot(s.column(j), r, n) : 0.0;
+  }
+  double delta[k_max_combined + 1] = {};
+  cholesky_.solve(xr, delta);
+  for (int j = 0; j < g_; ++j) {
+    if (cholesky_.kept(j)) c[j + 1] += delta[j + 1];
+  }
+  return true;
+}
+
+// Centres the columns into the scratch and forms the Gram matrix and the
+// products with the target, block by block; false on a column that holds
+// a value that is not finite.
+bool gram_fit::form(const double* const* x,
+                    int g,
+                    const combination_target& target) {
   const int n = target.nrows;
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  normal_system s;
-  s.g = g;
-  double mean[k_max_combined];
+  combination_scratch& s = qr_.scratch_;
   for (int j = 0; j < g; ++j) {
     const double total = sum(x[j], n);
-    if (!std::isfinite(total)) {
-      std::fill_n(c, g + 1, 0.0);
-      return nan;
-    }
-    mean[j] = total / n;
-    double* centred = scratch.column(j);
-    for (int i = 0; i < n; ++i) centred[i] = x[j][i] - mean[j];
-    for (int k = 0; k <= j; ++k) s.gram[j][k] = 0.0;
-    s.rhs[j] = 0.0;
+    if (!std::isfinite(total)) return false;
+    mean_[j] = total / n;
+    double* centred = s.column(j);
+    for (int i = 0; i < n; ++i) centred[i] = x[j][i] - mean_[j];
+    for (int k = 0; k <= j; ++k) cholesky_.gram(j, k) = 0.0;
+    rhs_[j] = 0.0;
   }
-  // The Gram matrix and the products with the target, block by block.
   const double* y = target.centred.data();
   for (int begin = 0; begin < n; begin += k_block) {
     const int m = std::min(k_block, n - begin);
     for (int j = 0; j < g; ++j) {
-      const double* xj = scratch.column(j) + begin;
+      const double* xj = s.column(j) + begin;
       for (int k = 0; k <= j; ++k) {
-        s.gram[j][k] += dot(xj, scratch.column(k) + begin, m);
+        cholesky_.gram(j, k) += dot(xj, s.column(k) + begin, m);
       }
-      s.rhs[j] += dot(xj, y + begin, m);
+      rhs_[j] += dot(xj, y + begin, m);
     }
   }
-  for (int j = 0; j < g; ++j) {
-    const double size2 = s.gram[j][j];
-    const double offset = n * (mean[j] * mean[j]);
-    s.kept[j] = std::isfinite(size2) && size2 > 0.0 &&
-                size2 > k_constant_tolerance * k_constant_tolerance * offset;
+  return true;
+}
+
+// Leaves out the columns constant but for rounding (see varies()); false
+// when one is near the bound.
+bool gram_fit::keep_varying(int n) {
+  const double margin = k_decision_margin;
+  for (int j = 0; j < g_; ++j) {
+    const double size2 = cholesky_.gram(j, j);
+    const double offset = n * (mean_[j] * mean_[j]);
+    const double bound = k_constant_threshold * k_constant_threshold * offset;
+    // Squares past the range: the QR fit leaves the column out too.
+    const side column = std::isfinite(size2)
+                            ? against(size2, bound, margin * margin)
+                            : side::below;
+    if (column == side::near) return false;
+    cholesky_.kept(j) = column == side::above;
   }
-  if (!solve_refined(s, target, scratch, c)) {
-    return linear_combination(x, g, target, scratch, c);
-  }
-  bool pruned = false;
-  for (int j = 0; j < g; ++j) {
-    if (s.kept[j] && std::fabs(c[j + 1]) * std::sqrt(s.gram[j][j]) <=
-                         k_negligible_term * std::sqrt(target.tss)) {
-      s.kept[j] = false;
-      pruned = true;
+  return true;
+}
+
+// Leaves out the negligible terms (see negligible()) and says whether it
+// did; near when one is near the bound.
+gram_fit::pruning gram_fit::prune(const combination_target& target,
+                                  const double* c) {
+  const double spread = k_negligible_term * std::sqrt(target.tss);
+  pruning done = pruning::none;
+  for (int j = 0; j < g_; ++j) {
+    if (!cholesky_.kept(j)) continue;
+    const double term = std::fabs(c[j + 1]) * std::sqrt(cholesky_.gram(j, j));
+    const side t = against(term, spread, k_decision_margin);
+    if (t == side::near) return pruning::undecided;
+    if (t == side::below) {
+      cholesky_.kept(j) = false;
+      done = pruning::some;
     }
   }
-  if (pruned && !solve_refined(s, target, scratch, c)) {
-    return linear_combination(x, g, target, scratch, c);
+  return done;
+}
+
+double gram_fit::fit(const double* const* x,
+                     int g,
+                     const combination_target& target,
+                     double* c) {
+  assert(g <= max_columns());
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  x_ = x;
+  g_ = g;
+  handed_over_ = false;
+  cholesky_.reset(g);
+  if (!form(x, g, target)) {
+    for (int k = 0; k < g; ++k) cholesky_.kept(k) = false;
+    std::fill_n(c, g + 1, 0.0);
+    info_ = fit_info::not_finite_column;
+    return nan;
   }
+  if (!keep_varying(target.nrows) || !solve_refined(target, c)) {
+    return hand_over(x, g, target, c);
+  }
+  // Without its negligible terms, the rest is fitted again.
+  const pruning pruned = prune(target, c);
+  if (pruned == pruning::undecided ||
+      (pruned == pruning::some && !solve_refined(target, c))) {
+    return hand_over(x, g, target, c);
+  }
+  bool kept[k_max_combined];
+  for (int j = 0; j < g; ++j) kept[j] = cholesky_.kept(j);
   const double* residual =
-      combination_residuals(x, g, mean, s.kept, target, scratch, c);
-  const double error = dot(residual, residual, n) / target.tss;
+      combination_residuals(x, g, mean_, kept, target, qr_.scratch_, c);
+  const double error = dot(residual, residual, target.nrows) / target.tss;
+  info_ = std::isfinite(error) ? fit_info::success : fit_info::not_finite_fit;
   return std::isfinite(error) ? error : nan;
 }
 

@@ -11,7 +11,7 @@
 
 #include "islands/search.h"
 #include "islands/search_checks.h"
-#include "kernels/linear_combination.h"
+#include "kernels/qr_fit.h"
 #include "support/fixtures.h"
 
 namespace gepfit {
@@ -25,9 +25,9 @@ std::vector<double> residual(const std::vector<double>& x,
   const int n = static_cast<int>(x.size());
   const int g = static_cast<int>(columns.size());
   const combination_target target = make_combination_target(x.data(), n);
-  combination_scratch scratch(g, n);
+  qr_fit qr(g, n);
   std::vector<double> c(columns.size() + 1);
-  linear_combination(columns.data(), g, target, scratch, c.data());
+  qr.fit(columns.data(), g, target, c.data());
   std::vector<double> r(x);
   for (int i = 0; i < n; ++i) {
     r[i] -= c[0];
@@ -75,9 +75,9 @@ scored_model fitted(const table& t, const search_options& s) {
   const double* x[] = {t.columns[0].data(), t.columns[1].data()};
   const combination_target target =
       make_combination_target(t.target.data(), t.nrows());
-  combination_scratch scratch(2, t.nrows());
+  qr_fit qr(2, t.nrows());
   m.model.coefficients.resize(3);
-  linear_combination(x, 2, target, scratch, m.model.coefficients.data());
+  qr.fit(x, 2, target, m.model.coefficients.data());
   m.error = testing::error_of_model(m.model, s, t);
   m.model.rsquare = 1.0 - m.error;
   m.size = 2;

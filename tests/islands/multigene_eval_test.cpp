@@ -12,7 +12,7 @@
 #include "islands/internal/island_random.h"
 #include "islands/internal/multigene.h"
 #include "islands/multigene_layouts.h"
-#include "kernels/linear_combination.h"
+#include "kernels/least_squares.h"
 #include "model/linear_model.h"
 #include "reference/multigene_walk.h"
 #include "support/random_genes.h"

@@ -15,7 +15,7 @@
 #include "islands/internal/final_choice.h"
 #include "islands/internal/multigene_eval.h"
 #include "islands/search.h"
-#include "kernels/linear_combination.h"
+#include "kernels/least_squares.h"
 #include "model/linear_model.h"
 #include "model/target_function.h"
 #include "support/fixtures.h"

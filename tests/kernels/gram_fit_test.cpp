@@ -10,7 +10,6 @@
 #include <random>
 #include <vector>
 
-#include "kernels/linear_combination.h"
 #include "kernels/linear_fits.h"
 #include "support/bits.h"
 
@@ -28,28 +27,34 @@ struct gram_result {
   double error;
   std::vector<double> coefficients;
   std::vector<double> residuals;
+  int rank;
+  bool handed_over;
 };
 
-template <typename Fit>
-gram_result run(Fit f, const columns& x, const std::vector<double>& y) {
+// The Gram fit, or with `exact` the QR fit beside it.
+gram_result run(const columns& x, const std::vector<double>& y, bool exact) {
   const int n = static_cast<int>(y.size());
+  const int g = static_cast<int>(x.size());
   const combination_target target = make_combination_target(y.data(), n);
   std::vector<const double*> pointers;
   for (const auto& column : x) pointers.push_back(column.data());
-  combination_scratch scratch(static_cast<int>(x.size()), n);
+  gram_fit fit(g, n);
   gram_result r;
   r.coefficients.assign(x.size() + 1, 12345.0);
-  r.error = f(pointers.data(), static_cast<int>(x.size()), target, scratch,
-              r.coefficients.data());
-  r.residuals.assign(scratch.residuals(), scratch.residuals() + n);
+  double* c = r.coefficients.data();
+  r.error = exact ? fit.qr().fit(pointers.data(), g, target, c)
+                  : fit.fit(pointers.data(), g, target, c);
+  r.residuals.assign(fit.residuals(), fit.residuals() + n);
+  r.rank = exact ? fit.qr().rank() : fit.rank();
+  r.handed_over = !exact && fit.handed_over();
   return r;
 }
 
 gram_result gram(const columns& x, const std::vector<double>& y) {
-  return run(linear_combination_gram, x, y);
+  return run(x, y, false);
 }
 gram_result qr(const columns& x, const std::vector<double>& y) {
-  return run(linear_combination, x, y);
+  return run(x, y, true);
 }
 
 TEST(GramFitTest, AgreesWithTheQrFitOnRandomProblems) {
@@ -123,6 +128,32 @@ TEST(GramFitTest, NearlyDependentColumnsGetTheQrFitsBits) {
     for (int j = 0; j <= 3; ++j) {
       EXPECT_EQ(bits(got.coefficients[j]), bits(want.coefficients[j])) << j;
     }
+  }
+}
+
+// Two columns 2e-7 of their size apart, whose difference the target is
+// made of: the QR fit keeps both and fits the target exactly, and so must
+// the ranking, or what is ranked is not what is reported. (The Cholesky
+// pivot of the second, about 1e-14 of its squared size, is below what the
+// normal equations can tell from 0.)
+TEST(GramFitTest, ColumnsAFewTimesTheRankThresholdApartAreBothKept) {
+  const int n = 1000;
+  columns x(2);
+  std::vector<double> y;
+  for (int i = 0; i < n; ++i) {
+    const double t = i / 100.0;
+    x[0].push_back(t);
+    x[1].push_back(t + 2e-7 * std::sin(7 * t));
+    y.push_back(3 + 5 * std::sin(7 * t));
+  }
+  const gram_result want = qr(x, y);
+  ASSERT_LT(want.error, 1e-12);
+  ASSERT_EQ(want.rank, 2);
+  const gram_result got = gram(x, y);
+  EXPECT_EQ(got.rank, 2);
+  EXPECT_EQ(bits(got.error), bits(want.error));
+  for (int j = 0; j <= 2; ++j) {
+    EXPECT_EQ(bits(got.coefficients[j]), bits(want.coefficients[j])) << j;
   }
 }
 

@@ -1,7 +1,7 @@
 #ifndef GEPFIT_TESTS_EVOLVE_LINEAR_FITS_H_
 #define GEPFIT_TESTS_EVOLVE_LINEAR_FITS_H_
 
-// Least-squares problems for the tests of linear_combination, and GSL's
+// Least-squares problems for the tests of the fits, and GSL's
 // solution of them to compare with.
 
 #include <gsl/gsl_matrix.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "kernels/linear_combination.h"
+#include "kernels/qr_fit.h"
 #include "support/random_genes.h"
 
 namespace gepfit::testing {
@@ -30,14 +30,12 @@ inline fit combine(const columns& x, const std::vector<double>& y) {
       make_combination_target(y.data(), static_cast<int>(y.size()));
   std::vector<const double*> pointers;
   for (const auto& column : x) pointers.push_back(column.data());
-  combination_scratch scratch(static_cast<int>(x.size()),
-                              static_cast<int>(y.size()));
+  qr_fit qr(static_cast<int>(x.size()), static_cast<int>(y.size()));
   fit f;
   // A value no fit gives, so that an unwritten coefficient shows.
   f.coefficients.assign(x.size() + 1, 12345.0);
-  f.rsquare =
-      1.0 - linear_combination(pointers.data(), static_cast<int>(x.size()),
-                               target, scratch, f.coefficients.data());
+  f.rsquare = 1.0 - qr.fit(pointers.data(), static_cast<int>(x.size()), target,
+                           f.coefficients.data());
   return f;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "expr/limits.h"
-#include "kernels/linear_combination.h"
+#include "kernels/least_squares.h"
 #include "keyfile/key_file_reader.h"
 #include "keyfile/run_summary.h"
 #include "support/key_bytes.h"

@@ -6,7 +6,7 @@
 #include "kernels/columns.h"
 #include "kernels/flat_eval.h"
 #include "kernels/flat_program.h"
-#include "kernels/linear_combination.h"
+#include "kernels/least_squares.h"
 #include "model/linear_model.h"
 
 namespace gepfit {

@@ -10,7 +10,8 @@
 #include "kernels/fast_math.h"
 #include "kernels/flat_eval.h"
 #include "kernels/flat_program.h"
-#include "kernels/linear_combination.h"
+#include "kernels/gram_fit.h"
+#include "kernels/least_squares.h"
 
 namespace gepfit {
 
@@ -77,8 +78,9 @@ class multigene_evaluator {
   const combination_target& target() const {
     return batched() ? batch_->target() : target_;
   }
-  // Working memory for fits of the genes' values.
-  combination_scratch& fit_scratch() { return combination_; }
+  // The fits of the genes' values: the ranking fit, with the exact one
+  // (fits().qr()) on the same memory.
+  gram_fit& fits() { return fits_; }
   // The arithmetic ranking uses.
   math_path path() const { return path_; }
 
@@ -104,8 +106,8 @@ class multigene_evaluator {
                                    int i,
                                    const data_columns& data,
                                    math_path path);
-  // Fits the genes' values: by linear_combination_gram on the fast path,
-  // by linear_combination's QR on the exact one.
+  // Fits the genes' values: by the Gram fit on the fast path, by the QR
+  // fit on the exact one.
   multigene_score fit(const combination_target& target,
                       math_path path,
                       double parsimony,
@@ -119,7 +121,7 @@ class multigene_evaluator {
   symbol_classes classes_;
   flat_program program_;
   flat_scratch scratch_;
-  combination_scratch combination_;
+  gram_fit fits_;
   std::vector<const double*> columns_;  // the inputs, then the constants
   std::vector<double> numbers_;         // a column per constant terminal
   std::vector<double> zeros_;

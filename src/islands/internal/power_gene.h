@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "islands/internal/multigene.h"
-#include "islands/internal/power_law.h"
+#include "kernels/power_law.h"
 
 namespace gepfit {
 

@@ -17,7 +17,7 @@
 #include "islands/internal/tuning_sample.h"
 #include "islands/island_exchange.h"
 #include "islands/search.h"
-#include "kernels/linear_combination.h"
+#include "kernels/least_squares.h"
 
 namespace gepfit {
 

@@ -7,7 +7,7 @@
 #include "islands/internal/island_random.h"
 #include "islands/internal/row_copy.h"
 #include "kernels/columns.h"
-#include "kernels/linear_combination.h"
+#include "kernels/least_squares.h"
 
 namespace gepfit {
 

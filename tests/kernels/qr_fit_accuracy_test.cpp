@@ -1,4 +1,4 @@
-// linear_combination on problems whose columns are nearly dependent: the
+// The QR fit on problems whose columns are nearly dependent: the
 // accuracy that least squares can have there, and the invariants of a
 // least-squares fit on random problems.
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "kernels/linear_combination.h"
 #include "kernels/linear_fits.h"
+#include "kernels/qr_fit.h"
 
 namespace gepfit {
 namespace {
@@ -84,7 +84,7 @@ std::vector<double> noisy_target(const columns& x, std::mt19937_64& rng) {
 // The residual of a least-squares fit is orthogonal to every column and to
 // the intercept's: X^T r is zero but for rounding, which grows with the
 // size of the terms the fit adds up.
-TEST(LinearCombinationAccuracyTest, ResidualIsOrthogonalToTheColumns) {
+TEST(QrFitAccuracyTest, ResidualIsOrthogonalToTheColumns) {
   std::mt19937_64 rng(4711);
   for (int trial = 0; trial < 200; ++trial) {
     const int g = 1 + static_cast<int>(rng() % 10);
@@ -122,7 +122,7 @@ TEST(LinearCombinationAccuracyTest, ResidualIsOrthogonalToTheColumns) {
 
 // One more column can only explain more of the target: R-square does not
 // fall, whatever the column is.
-TEST(LinearCombinationAccuracyTest, AddingAColumnNeverLowersRSquare) {
+TEST(QrFitAccuracyTest, AddingAColumnNeverLowersRSquare) {
   std::mt19937_64 rng(8080);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   for (int trial = 0; trial < 300; ++trial) {
@@ -165,7 +165,7 @@ TEST(LinearCombinationAccuracyTest, AddingAColumnNeverLowersRSquare) {
 // x, x^2, ..., x^6 fitted to a polynomial: its coefficients come back to
 // 1e-9, though the powers' columns are far from orthogonal, the more so
 // away from 0 (on [1, 2] the normal equations got them to 2e-3 only).
-TEST(LinearCombinationAccuracyTest, RecoversPolynomialCoefficients) {
+TEST(QrFitAccuracyTest, RecoversPolynomialCoefficients) {
   const std::vector<double> p{0.5, -1.25, 2.0, 0.75, -3.0, 1.5, 2.25};
   const struct Case {
     const char* name;
@@ -218,7 +218,7 @@ TEST(LinearCombinationAccuracyTest, RecoversPolynomialCoefficients) {
 // x and x + eps * noise: the fit tells them apart as well as GSL's
 // singular value decomposition does, where the normal equations lose all
 // digits at eps = 1e-7.
-TEST(LinearCombinationAccuracyTest, NearlyCollinearColumnsAsAccurateAsGsl) {
+TEST(QrFitAccuracyTest, NearlyCollinearColumnsAsAccurateAsGsl) {
   std::mt19937_64 rng(1618);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   for (const double eps : {1e-4, 1e-5, 1e-6, 1e-7}) {
@@ -253,7 +253,7 @@ TEST(LinearCombinationAccuracyTest, NearlyCollinearColumnsAsAccurateAsGsl) {
 
 // A column that the others make up exactly gets coefficient 0 and leaves
 // the fit without it to the last bit, wherever it stands.
-TEST(LinearCombinationAccuracyTest, DependentColumnsGetZero) {
+TEST(QrFitAccuracyTest, DependentColumnsGetZero) {
   std::mt19937_64 rng(777);
   for (int trial = 0; trial < 200; ++trial) {
     const int g = 2 + static_cast<int>(rng() % 12);

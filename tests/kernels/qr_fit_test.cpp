@@ -1,4 +1,4 @@
-#include "kernels/linear_combination.h"
+#include "kernels/qr_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ using testing::target_of;
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-TEST(LinearCombinationTest, AgreesWithGslOnWellConditionedProblems) {
+TEST(QrFitTest, AgreesWithGslOnWellConditionedProblems) {
   std::mt19937_64 rng(31337);
   for (int trial = 0; trial < 300; ++trial) {
     const int g = 1 + static_cast<int>(rng() % k_max_combined);
@@ -54,7 +54,7 @@ TEST(LinearCombinationTest, AgreesWithGslOnWellConditionedProblems) {
 
 // A target made exactly of some columns: those columns' coefficients come
 // back, and the others' terms, rounding alone, are pruned to exactly 0.
-TEST(LinearCombinationTest, RecoversAnExactCombination) {
+TEST(QrFitTest, RecoversAnExactCombination) {
   const struct Case {
     const char* name;
     int g;
@@ -97,7 +97,7 @@ TEST(LinearCombinationTest, RecoversAnExactCombination) {
 // A column that adds nothing to the intercept and the columns before it,
 // or whose values cannot be fitted in range, gets coefficient exactly 0
 // and leaves the fit of the others as it is without it, to the last bit.
-TEST(LinearCombinationTest, UselessColumnsGetZeroAndLeaveTheFit) {
+TEST(QrFitTest, UselessColumnsGetZeroAndLeaveTheFit) {
   const int n = 50;
   std::mt19937_64 rng(2024);
   const columns base = random_columns(3, n, rng);
@@ -151,7 +151,7 @@ TEST(LinearCombinationTest, UselessColumnsGetZeroAndLeaveTheFit) {
 
 // A single value that is not finite, anywhere, makes the fit NaN with
 // every coefficient 0.
-TEST(LinearCombinationTest, NonFiniteValueGivesNan) {
+TEST(QrFitTest, NonFiniteValueGivesNan) {
   const struct Case {
     const char* name;
     int column;
@@ -186,7 +186,7 @@ namespace {
 // The residuals a fit leaves are the target less the model evaluated as a
 // model is, c[0] then each term left to right, bit for bit, with the
 // pruned columns (coefficient 0) left out; their squares sum to the error.
-TEST(LinearCombinationTest, LeavesTheResidualsOfTheModelAsEvaluated) {
+TEST(QrFitTest, LeavesTheResidualsOfTheModelAsEvaluated) {
   std::mt19937_64 rng(4242);
   for (int trial = 0; trial < 100; ++trial) {
     const int g = 1 + static_cast<int>(rng() % k_max_combined);
@@ -204,10 +204,9 @@ TEST(LinearCombinationTest, LeavesTheResidualsOfTheModelAsEvaluated) {
     const combination_target target = make_combination_target(y.data(), n);
     std::vector<const double*> pointers;
     for (const auto& column : x) pointers.push_back(column.data());
-    combination_scratch scratch(g, n);
+    qr_fit fit(g, n);
     std::vector<double> got(g + 1);
-    const double error =
-        linear_combination(pointers.data(), g, target, scratch, got.data());
+    const double error = fit.fit(pointers.data(), g, target, got.data());
     ASSERT_TRUE(std::isfinite(error));
     double sum = 0.0;
     for (int r = 0; r < n; ++r) {
@@ -216,7 +215,7 @@ TEST(LinearCombinationTest, LeavesTheResidualsOfTheModelAsEvaluated) {
         if (got[j + 1] != 0.0) model = model + got[j + 1] * x[j][r];
       }
       const double want = y[r] - model;
-      EXPECT_EQ(testing::bits(scratch.residuals()[r]), testing::bits(want))
+      EXPECT_EQ(testing::bits(fit.residuals()[r]), testing::bits(want))
           << "row " << r;
       sum += want * want;
     }
