@@ -293,13 +293,11 @@ bool staged_search::search_function(int j, const staged_state& from) {
   tick_reporter ticks(report_, generations_);
   search_result found = search_run(sub, of_z, ticks).run();
   // A model of T(y) holds no number beside one that cancels it, which F
-  // would carry into the law's numbers.
-  if (!s_.stop.hurried()) {
-    fold_constants(found.best, of_z, sub);
-    for (scored_model& member : found.front) {
-      fold_constants(member, of_z, sub);
-    }
-  }
+  // would carry into the law's numbers. Even in a hurry (a gene's
+  // evaluation each): a process's own flag must not part the processes'
+  // best models.
+  fold_constants(found.best, of_z, sub);
+  for (scored_model& member : found.front) fold_constants(member, of_z, sub);
   scored_model m;
   if (lift(functions_[j], found.best, s_, data_, m)) {
     m.generation += generations_;
