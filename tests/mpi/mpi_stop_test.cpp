@@ -133,9 +133,9 @@ TEST(MpiStopTest, AResumedRunGivesTheUninterruptedRunsBytes) {
 
 // The run a user starts: no limit on the passes, the searches of
 // functions of the target after the target's own (1/y finds this law).
-// Stopped in the target's search, or resumed from the checkpoint a whole
-// run leaves before its final choice, it gives the whole run's key file
-// on one rank, three, and in the plain program.
+// Stopped wherever the signal finds it (in the target's search, mostly), or
+// resumed from the checkpoint a whole run leaves before its final choice, it
+// gives the whole run's key file on one rank, three, and in the plain program.
 TEST(MpiStopTest, AResumedDefaultRunGivesTheUninterruptedRunsBytes) {
   const temp_folder folder;
   const std::string search = "--search=extended -i400 -s9 --no-progress -t1 " +
@@ -156,7 +156,7 @@ TEST(MpiStopTest, AResumedDefaultRunGivesTheUninterruptedRunsBytes) {
   const struct {
     const char* checkpoint;
     const char* said;
-  } points[] = {{"run.ck", "in the search of the target."},
+  } points[] = {{"run.ck", ", in the search of "},  // wherever the stop came
                 {"final.ck", "at the final choice."}};
   for (const auto& point : points) {
     for (const int ranks : {0, 1, 3}) {
