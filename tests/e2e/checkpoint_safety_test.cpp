@@ -141,10 +141,16 @@ TEST(CheckpointSafetyTest, ResumeFromWhatIsNoRegularFileIsRefused) {
       {"pipe", "Cannot open the checkpoint pipe: it is a FIFO.\n"},
       {"/dev/zero", "Cannot open the checkpoint /dev/zero: it is a device.\n"},
   };
+#ifdef __SANITIZE_ADDRESS__
+  // The address sanitizer's shadow memory needs far more address space.
+  const std::string limit;
+#else
+  const std::string limit = "ulimit -v 4000000; ";
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.resume);
     const std::string command =
-        "ulimit -v 4000000; exec timeout 60 " + std::string(GEPFIT_BIN) +
+        limit + "exec timeout 60 " + std::string(GEPFIT_BIN) +
         " --search=extended data.csv --resume=" + c.resume + " -i30 -p20";
     const run_result run =
         run_command({"/bin/sh", "-c", command}, "", dir.path());
