@@ -40,14 +40,16 @@ TEST(MpiStopTest, ASignalStopsEveryRankAndRank0KeepsTheModel) {
     const char* signal;
     bool to_ranks;  // to every rank, as srun signals its tasks; else mpirun
     int status;
+    bool shown;  // whether mpirun shows rank 0's report
   } cases[] = {
-      // mpirun ends with 1 after a signal that it answers itself.
-      {"Ctrl-C to mpirun", "INT", false, 1},
-      {"SIGTERM to mpirun", "TERM", false, 1},
+      // mpirun ends with 1 after a signal that it answers itself, and may
+      // show no more output: the key file keeps the model.
+      {"Ctrl-C to mpirun", "INT", false, 1, false},
+      {"SIGTERM to mpirun", "TERM", false, 1, false},
       // mpirun passes it on and ends with the ranks' status.
-      {"SIGUSR1 to mpirun", "USR1", false, 128 + 10},
-      {"Ctrl-C to every rank", "INT", true, 128 + 2},
-      {"SIGTERM to every rank", "TERM", true, 128 + 15},
+      {"SIGUSR1 to mpirun", "USR1", false, 128 + 10, true},
+      {"Ctrl-C to every rank", "INT", true, 128 + 2, true},
+      {"SIGTERM to every rank", "TERM", true, 128 + 15, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,21 +58,25 @@ TEST(MpiStopTest, ASignalStopsEveryRankAndRank0KeepsTheModel) {
     // later and SIGKILL as long again after: the ranks must agree to stop
     // and rank 0 save the model in that time (1 s by default; a little
     // more here, for a loaded machine).
+    // Rank 0 prints every improvement's chromosomes meanwhile, more than
+    // mpirun, which reads no more once signalled, leaves room for.
     const std::string command =
         std::string("trap '' INT; ") + GEPFIT_MPIEXEC +
         " --oversubscribe --mca odls_base_sigkill_timeout 3 -np 3 " +
-        "/bin/bash -c \"trap '' INT; exec " + GEPFIT_MPI_BIN + " " + k_endless +
-        test_data("run_product.csv") + " out.key\"";
+        "/bin/bash -c \"trap '' INT; exec " + GEPFIT_MPI_BIN + " -q2 " +
+        k_endless + test_data("run_inverse.csv") + " out.key\"";
     const std::string to = c.to_ranks ? "$(pgrep -P $pid)" : "$pid";
     const run_result run =
         run_shell(background(command, "grep -q '^Generation' out.txt",
                              "kill -" + std::string(c.signal) + " " + to),
                   folder.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string out = read_file(folder / "out.txt");
-    EXPECT_NE(out.find("\nInterrupted at generation "), std::string::npos)
-        << out;
-    EXPECT_NE(out.find("\nFinal model: R-square = "), std::string::npos);
+    if (c.shown) {
+      const std::string out = read_file(folder / "out.txt");
+      EXPECT_NE(out.find("\nInterrupted at generation "), std::string::npos)
+          << out;
+      EXPECT_NE(out.find("\nFinal model: R-square = "), std::string::npos);
+    }
     EXPECT_EQ(status_in(folder), c.status) << read_file(folder / "err.txt");
     const run_result shown = run_gepkey({"show", folder / "out.key"});
     EXPECT_EQ(shown.status, 0) << shown.out;
@@ -136,9 +142,11 @@ TEST(MpiStopTest, AResumedRunGivesTheUninterruptedRunsBytes) {
 // Stopped wherever the signal finds it (in the target's search, mostly), or
 // resumed from the checkpoint a whole run leaves before its final choice, it
 // gives the whole run's key file on one rank, three, and in the plain program.
+// The signal goes to the ranks, as Slurm sends it: mpirun passes its own on
+// only a second later, when a fast machine may have ended the run.
 TEST(MpiStopTest, AResumedDefaultRunGivesTheUninterruptedRunsBytes) {
   const temp_folder folder;
-  const std::string search = "--search=extended -i400 -s9 --no-progress -t1 " +
+  const std::string search = "--search=extended -i1000 -s9 --no-progress -t1 " +
                              test_data("run_inverse.csv");
   const run_result whole = run_shell(std::string(GEPFIT_BIN) + " " + search +
                                          " whole.key --checkpoint=final.ck",
@@ -147,7 +155,7 @@ TEST(MpiStopTest, AResumedDefaultRunGivesTheUninterruptedRunsBytes) {
   ASSERT_NE(whole.out.find("R-square target reached"), std::string::npos);
   const run_result stopped = run_shell(
       background(mpi_command(2, search + " stopped.key --checkpoint=run.ck"),
-                 "test -e run.ck", "kill -TERM $pid"),
+                 "test -e run.ck", "kill -TERM $(pgrep -P $pid)"),
       folder.path());
   ASSERT_EQ(stopped.status, 0);
   ASSERT_NE(read_file(folder / "out.txt").find("\nInterrupted at generation"),
