@@ -137,7 +137,9 @@ inline void check_run(const search_result& result,
     }
   }
   const bool meets = result.best.model.rsquare > s.r2_target;
-  if (reached_at >= 0) EXPECT_TRUE(meets) << "a snap lost the target";
+  if (reached_at >= 0) {
+    EXPECT_TRUE(meets) << "a snap lost the target";
+  }
   EXPECT_EQ(result.target_generation, !meets ? -1
                                       : reached_at >= 0
                                           ? reached_at

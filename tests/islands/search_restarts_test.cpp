@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -152,14 +153,21 @@ TEST(SearchRestartsTest, ATimeLimitPolishesAnApproximationUntilTheClock) {
   s.patience = 24;
   recorder untimed_report;
   s.max_iter = 400;
+  const auto started = std::chrono::steady_clock::now();
   const search_result untimed = run_search(s, t.view(), untimed_report);
+  const auto untimed_took = std::chrono::steady_clock::now() - started;
   ASSERT_EQ(untimed.end, search_end::target_reached);
   EXPECT_LE(untimed.generations,
             untimed.target_generation + s.polish + s.migration_interval);
   s.max_iter = -1;
-  s.time_limit = std::chrono::milliseconds(300);
+  // Time for many more generations than the untimed run's, however busy
+  // the machine.
+  s.time_limit = std::max<std::chrono::nanoseconds>(
+      std::chrono::milliseconds(300), 8 * untimed_took);
   recorder timed_report;
+  const auto timed_start = std::chrono::steady_clock::now();
   const search_result timed = run_search(s, t.view(), timed_report);
+  EXPECT_GE(std::chrono::steady_clock::now() - timed_start, s.time_limit);
   EXPECT_EQ(timed.end, search_end::target_reached);
   // Unless it found the law exact to rounding, it used the time.
   if (timed.last_improvement.error > 1e-20) {
