@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "islands/internal/constant_fold.h"
+#include "islands/internal/error_floors.h"
 #include "islands/internal/gene_columns.h"
 #include "islands/internal/simple_values.h"
 #include "kernels/qr_fit.h"
@@ -11,8 +12,6 @@
 namespace gepfit {
 namespace {
 
-// Below this, errors are rounding (as selection floors them).
-constexpr double k_error_floor = 1e-28;
 // A model that leaves more than this unexplained is no law: its misfit is
 // no noise that a number's small change could hide in, so none is snapped.
 constexpr double k_snap_max_error = 1e-3;
@@ -197,10 +196,10 @@ class snapper {
 
 bool snap_keeps_error(double snapped, double error, int nrows) {
   if (!std::isfinite(snapped)) return false;
-  if (snapped <= k_error_floor) return true;
+  if (snapped <= k_rounding_floor) return true;
   const double n = nrows;
   return snapped <= error * std::exp(std::log(n) / n) ||
-         snapped <= error + k_error_floor;
+         snapped <= error + k_rounding_floor;
 }
 
 namespace {

@@ -12,7 +12,7 @@ namespace gepfit {
 double information_criterion(double error, int size, int rows) {
   // A NaN error fails the comparison below and is floored too; the front
   // holds none.
-  const double floored = error > k_choice_floor ? error : k_choice_floor;
+  const double floored = error > k_tie_floor ? error : k_tie_floor;
   const double n = static_cast<double>(std::max(rows, 2));
   return n * std::log(floored) + size * std::log(n);
 }

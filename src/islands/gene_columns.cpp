@@ -45,17 +45,12 @@ void gene_columns::evaluate(int g, const constant_gene& gene) {
   const int nrows = data_.nrows;
   decode_flat(gene.symbols.data(), static_cast<int>(gene.symbols.size()),
               classes_, program_);
-  // Each constant read takes its number from a column of its own, in
-  // reading (Karva) order, as the search evaluates it.
-  std::size_t k = 0;
-  for (int n = 0; n < program_.size; ++n) {
-    flat_node& node = program_.nodes[n];
-    if (node.arity != 0 || node.column != nvars) continue;
-    node.column = nvars + static_cast<int>(k);
-    const double value = k < gene.constants.size() ? gene.constants[k] : 0.0;
-    std::fill_n(numbers_.data() + k * nrows, nrows, value);
-    ++k;
-  }
+  // Each constant as the search wires it.
+  wire_constants(program_, nvars, numbers_.data(),
+                 static_cast<std::size_t>(nrows), nrows, [&](int k) {
+                   const auto at = static_cast<std::size_t>(k);
+                   return at < gene.constants.size() ? gene.constants[at] : 0.0;
+                 });
   data_columns view = data_;
   view.columns = inputs_.data();
   const double* out = evaluate_flat(program_, view, scratch_, 0);

@@ -7,16 +7,10 @@
 
 #include "expr/eval.h"
 #include "expr/reading_frame.h"
+#include "islands/internal/error_floors.h"
 #include "kernels/gram_fit.h"
 
 namespace gepfit {
-namespace {
-
-// Noise-free data fitted by its exact law leave about 1e-31 unexplained,
-// the rounding of the model's arithmetic.
-constexpr double k_rounding_floor = 1e-28;
-
-}  // namespace
 
 double floored_error(double error) {
   if (std::isnan(error)) return std::numeric_limits<double>::infinity();
@@ -85,16 +79,9 @@ const double* const* multigene_evaluator::evaluate_on(const genome_pool& pool,
       continue;
     }
     decode_flat(gene, frame, classes_, program_);
-    // Each constant read takes its number from a column of its own.
-    int k = 0;
-    for (int n = 0; n < program_.size; ++n) {
-      flat_node& node = program_.nodes[n];
-      if (node.arity != 0 || node.column != nvars) continue;
-      node.column = nvars + k;
-      std::fill_n(numbers_.data() + static_cast<std::size_t>(k) * data_.nrows,
-                  nrows, pool.constant_value(i, g, k));
-      ++k;
-    }
+    wire_constants(program_, nvars, numbers_.data(),
+                   static_cast<std::size_t>(data_.nrows), nrows,
+                   [&](int k) { return pool.constant_value(i, g, k); });
     outputs_[g] = evaluate_flat(program_, view, scratch_, g, path);
     if (timing_) {
       const int functions =

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "expr/constant_symbol.h"
+#include "expr/etnode.h"
 #include "expr/limits.h"
+#include "expr/symbol_table.h"
+#include "model/linear_model.h"
 
 namespace gepfit {
 namespace {
@@ -16,12 +19,6 @@ struct node {
   int left = -1;  // operands, -1 for none
   int right = -1;
   double value = 0.0;  // of a constant
-};
-
-// A gene's Karva text with the constants it reads, in reading order.
-struct karva_text {
-  std::string symbols;
-  std::vector<double> constants;
 };
 
 // Builds expression trees with the symbols a layout offers.
@@ -75,22 +72,17 @@ class tree_builder {
     if (!has('^')) return -1;
     return add('^', base, add(k_constant_symbol, -1, -1, e.value()));
   }
-  // The tree's symbols in Karva order, breadth first.
-  karva_text karva(int root) const {
-    karva_text text;
-    std::vector<int> level{root};
-    while (!level.empty()) {
-      std::vector<int> below;
-      for (const int n : level) {
-        const node& d = nodes_[n];
-        text.symbols.push_back(d.symbol);
-        if (d.symbol == k_constant_symbol) text.constants.push_back(d.value);
-        if (d.left >= 0) below.push_back(d.left);
-        if (d.right >= 0) below.push_back(d.right);
-      }
-      level = std::move(below);
-    }
-    return text;
+  // The tree below `n`, as the model library writes genes of.
+  et_ptr tree(int n) const {
+    if (n < 0) return nullptr;
+    const node& d = nodes_[n];
+    et_ptr t = std::make_unique<etnode>();
+    t->symbol = d.symbol;
+    t->value = d.value;
+    t->left = tree(d.left);
+    t->right = tree(d.right);
+    t->kind = t->right ? k_two_operand : t->left ? k_one_operand : k_terminal;
+    return t;
   }
   const node& at(int n) const { return nodes_[n]; }
 
@@ -139,27 +131,15 @@ int build_monomial(tree_builder& b,
   return b.add('/', top, bottom);
 }
 
-// Whether Karva text fits gene g's head: every function within the head.
-bool fits_head(const karva_text& text,
-               const tree_builder& b,
-               int root,
-               int head) {
-  // Functions come before the terminals of their level, not all before
-  // all terminals: check each position.
-  std::vector<int> level{root};
-  int position = 0;
-  while (!level.empty()) {
-    std::vector<int> below;
-    for (const int n : level) {
-      const node& d = b.at(n);
-      if (d.left >= 0 && position >= head) return false;
-      ++position;
-      if (d.left >= 0) below.push_back(d.left);
-      if (d.right >= 0) below.push_back(d.right);
-    }
-    level = std::move(below);
+// Whether a gene fits a head of `head` symbols: every function within the
+// head (functions come before the terminals of their level, not all
+// before all terminals: check each position), the rest within the tail.
+bool fits_head(const constant_gene& gene, int head) {
+  for (std::size_t p = static_cast<std::size_t>(head);
+       p < gene.symbols.size(); ++p) {
+    if (find_function_symbol(gene.symbols[p]) != nullptr) return false;
   }
-  return static_cast<int>(text.symbols.size()) <= 2 * head + 1;
+  return static_cast<int>(gene.symbols.size()) <= 2 * head + 1;
 }
 
 }  // namespace
@@ -171,14 +151,15 @@ bool write_power_gene(const std::vector<simple_exponent>& exponents,
   const multigene_layout& layout = *pool.layout;
   const exponent_groups groups = group_inputs(exponents);
   if (groups.empty()) return false;
-  std::optional<karva_text> best;
+  std::optional<constant_gene> best;
   for (const bool divide : {true, false}) {
     for (const bool balanced : {false, true}) {
       tree_builder b(layout);
       const int root = build_monomial(b, groups, divide, balanced);
       if (root < 0) continue;
-      karva_text text = b.karva(root);
-      if (!fits_head(text, b, root, layout.head)) continue;
+      const et_ptr tree = b.tree(root);
+      constant_gene text = karva_gene(tree.get());
+      if (!fits_head(text, layout.head)) continue;
       if (!best || text.symbols.size() < best->symbols.size()) {
         best = std::move(text);
       }

@@ -71,7 +71,7 @@ bool search_run::stop_requested() const {
 }
 
 bool search_run::polishing_to_time() const {
-  return s_.time_limit.count() > 0 && !(result_.best.error <= k_choice_floor);
+  return s_.time_limit.count() > 0 && !(result_.best.error <= k_tie_floor);
 }
 
 bool search_run::polished() const {

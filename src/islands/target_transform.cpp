@@ -41,23 +41,6 @@ et_ptr two(char symbol, et_ptr a, et_ptr b) {
   return n;
 }
 
-// The tree as a gene: its symbols level by level, left to right (the
-// order Karva reads them in), and its constants in the same order.
-constant_gene gene_of(const etnode* root) {
-  constant_gene gene;
-  std::vector<const etnode*> level{root};
-  for (std::size_t i = 0; i < level.size(); ++i) {
-    const etnode* node = level[i];
-    gene.symbols += node->symbol;
-    if (node->kind == k_terminal && node->symbol == k_constant_symbol) {
-      gene.constants.push_back(node->value);
-    }
-    if (node->left) level.push_back(node->left.get());
-    if (node->right) level.push_back(node->right.get());
-  }
-  return gene;
-}
-
 et_ptr input(int k) {
   et_ptr n = std::make_unique<etnode>();
   n->symbol = make_terminals(k + 1)[k];
@@ -117,7 +100,8 @@ bool writes(target_transform t, const symbol_classes& c) {
   return false;
 }
 
-bool one_sign(const double* y, int n) {
+// Whether the n values are all positive or all negative.
+bool all_of_one_sign(const double* y, int n) {
   if (n < 1) return false;
   const bool positive = y[0] > 0.0;
   for (int i = 0; i < n; ++i) {
@@ -180,7 +164,7 @@ std::vector<target_function> usable_transforms(const data_columns& data,
     f.powers = whole_powers(data, classes);
     if (!f.powers.empty()) usable.push_back(f);
   }
-  if (!one_sign(data.target, data.nrows)) return usable;
+  if (!all_of_one_sign(data.target, data.nrows)) return usable;
   for (const target_transform t : k_sign_transforms) {
     if (static_cast<int>(usable.size()) == count) break;
     if (writes(t, classes)) usable.push_back(target_function(t));
@@ -232,7 +216,7 @@ bool outer_model(const target_function& t,
               two('*', number(inner.coefficients[g + 1]), std::move(tree)));
   }
   const et_ptr root = outer_of(t, std::move(sum));
-  outer.genes = {gene_of(root.get())};
+  outer.genes = {karva_gene(root.get())};
   // Large heads and many genes can make a gene longer than a key file
   // holds; such a model could not be saved.
   if (outer.genes[0].symbols.size() >

@@ -44,7 +44,7 @@ class tick_reporter : public search_reporter {
 };
 
 bool exact(const scored_model& m) {
-  return !m.model.coefficients.empty() && m.error <= k_choice_floor;
+  return !m.model.coefficients.empty() && m.error <= k_tie_floor;
 }
 
 bool meets(const scored_model& m, double target) {

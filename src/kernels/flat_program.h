@@ -1,7 +1,9 @@
 #ifndef GEPFIT_KERNELS_FLAT_PROGRAM_H_
 #define GEPFIT_KERNELS_FLAT_PROGRAM_H_
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "expr/operations.h"
@@ -38,6 +40,30 @@ void decode_flat(const char* gene,
                  int orf_length,
                  const symbol_classes& classes,
                  flat_program& program);
+
+// Gives each constant that `program` reads (a terminal of column `first`,
+// as decoding leaves it) a column of its own, in reading (Karva) order:
+// constant k then reads column first + k, which is filled with value_of(k)
+// in its first `rows` rows, at `numbers + k * stride`. Returns how many
+// constants the program reads.
+template <class ValueOf>
+int wire_constants(flat_program& program,
+                   int first,
+                   double* numbers,
+                   std::size_t stride,
+                   int rows,
+                   ValueOf value_of) {
+  int k = 0;
+  for (int n = 0; n < program.size; ++n) {
+    flat_node& node = program.nodes[n];
+    if (node.arity != 0 || node.column != first) continue;
+    node.column = first + k;
+    std::fill_n(numbers + static_cast<std::size_t>(k) * stride, rows,
+                value_of(k));
+    ++k;
+  }
+  return k;
+}
 
 }  // namespace gepfit
 

@@ -82,7 +82,8 @@ linear_form product_form(double coefficient, std::vector<factor> factors) {
   return form;
 }
 
-bool one_sign(double a, double b) {
+// Whether a and b are both positive or both negative.
+bool same_strict_sign(double a, double b) {
   return (a > 0.0 && b > 0.0) || (a < 0.0 && b < 0.0);
 }
 
@@ -171,7 +172,7 @@ linear_form add(const linear_form& a, const linear_form& b) {
                              [&](const term& s) { return s.key == t.key; });
     const bool finite = t.range.finite();
     if (like == sum.terms.end() ||
-        !(finite || one_sign(like->coefficient, t.coefficient))) {
+        !(finite || same_strict_sign(like->coefficient, t.coefficient))) {
       sum.terms.push_back(t);
       continue;
     }

@@ -34,6 +34,21 @@ et_ptr build_constant_et(const constant_gene& gene,
   return root;
 }
 
+constant_gene karva_gene(const etnode* root) {
+  constant_gene gene;
+  std::vector<const etnode*> level{root};
+  for (std::size_t i = 0; i < level.size(); ++i) {
+    const etnode* node = level[i];
+    gene.symbols += node->symbol;
+    if (node->kind == k_terminal && node->symbol == k_constant_symbol) {
+      gene.constants.push_back(node->value);
+    }
+    if (node->left) level.push_back(node->left.get());
+    if (node->right) level.push_back(node->right.get());
+  }
+  return gene;
+}
+
 symbol_classes model_classes(int nvars,
                              const char* functions1,
                              const char* functions2) {

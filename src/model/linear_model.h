@@ -35,6 +35,11 @@ struct linear_model {
 et_ptr build_constant_et(const constant_gene& gene,
                          const symbol_classes& classes);
 
+// The inverse: a tree written as a gene, its symbols level by level, left
+// to right (the order Karva reads them in), and its constants in the same
+// order.
+constant_gene karva_gene(const etnode* root);
+
 // The symbol classes of a model over `nvars` inputs: the variables' letters
 // and the constant symbol as terminals.
 symbol_classes model_classes(int nvars,

@@ -106,7 +106,7 @@ TEST(FinalChoiceTest, MoreRowsMakeEachSymbolDearerAndEachGainWorthMore) {
         -n * std::log(2.0), 1e-6 * n);
     // Below the floor, nothing changes.
     EXPECT_EQ(information_criterion(e * 1e-30, z, n),
-              information_criterion(k_choice_floor, z, n));
+              information_criterion(k_tie_floor, z, n));
   }
 }
 

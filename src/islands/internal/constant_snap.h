@@ -14,7 +14,7 @@ namespace gepfit {
 // simpler model is as good when its RSS grows by at most a factor
 // n^(1/n): with noise, a value within about 2.4 standard errors of the
 // fitted one over 300 rows; on noise-free data, the model's own value to
-// rounding and no other. Errors below 1e-28, where selection no longer
+// rounding and no other. Errors below k_rounding_floor, where selection no longer
 // tells them apart, count as equal.
 bool snap_keeps_error(double snapped, double error, int nrows);
 

@@ -4,18 +4,13 @@
 #include <cstddef>
 #include <vector>
 
+#include "islands/internal/error_floors.h"
 #include "islands/search.h"
 
 namespace gepfit {
 
-// Below this share of the target's variance left unexplained, models tie
-// in the final choice: an exact law computed in doubles leaves about
-// 1e-30, and the differences down there are rounding, which must not buy
-// a larger model.
-constexpr double k_choice_floor = 1e-20;
-
 // Schwarz's Bayesian information criterion of a model of `size` symbols
-// that leaves `error` (1 - R-square, floored at k_choice_floor) of the
+// that leaves `error` (1 - R-square, floored at k_tie_floor) of the
 // target's variance on `rows` rows, each symbol counted as a parameter:
 // rows * ln(error) + size * ln(rows). The target's own variance, the same
 // for every model, is left out.

@@ -21,14 +21,14 @@ struct multigene_score {
   // target's variance it leaves unexplained, and 1 minus that.
   double error = 0.0;
   double rsquare = 0.0;
-  // What selection minimises: the error, at least 1e-28 (below that the
+  // What selection minimises: the error, at least k_rounding_floor (below it the
   // difference is rounding), times 1 + parsimony * size, so that at equal
   // accuracy the smaller model wins. Infinite for a NaN error.
   double key = 0.0;
   int size = 0;  // the symbols of the genes with a nonzero coefficient
 };
 
-// An error as selection compares it: at least 1e-28 (below that the
+// An error as selection compares it: at least k_rounding_floor (below it the
 // difference is rounding), infinite for NaN; the selection key of a model
 // of no size.
 double floored_error(double error);
