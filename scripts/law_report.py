@@ -3,7 +3,7 @@ import csv
 import json
 
 COLUMNS = ["law", "noise", "seed", "r2_new", "r2_stretched", "exact",
-           "solved", "held", "seconds", "status", "model"]
+           "solved", "held", "printed", "seconds", "status", "model"]
 
 
 def _r2(value):
@@ -30,11 +30,25 @@ def table_row(row):
             f"{_yes(row['exact'])} | {row['seconds']:.1f} |")
 
 
+# The printed law and gepkey's predictions agree to this, relative.
+PRINTED_AGREES = 1e-12
+
+
+def _agrees(row):
+    return row.get("printed") is not None and row["printed"] <= PRINTED_AGREES
+
+
+def _largest_gap(rows):
+    gaps = [r["printed"] for r in rows if r.get("printed") is not None]
+    return f"{max(gaps):.1e}" if gaps else "-"
+
+
 def totals(rows, median):
     """One line per noise level: solved, exact, held, median and longest
     time."""
-    lines = ["| noise | solved | exact | held on stretched | median s | "
-             "longest s |", "|---:|---:|---:|---:|---:|---:|"]
+    lines = ["| noise | solved | exact | held on stretched | printed law "
+             "= key | largest gap | median s | longest s |",
+             "|---:|---:|---:|---:|---:|---:|---:|---:|"]
     for noise in sorted({r["noise"] for r in rows}):
         some = [r for r in rows if r["noise"] == noise]
         count = len(some)
@@ -44,6 +58,8 @@ def totals(rows, median):
             f"| {sum(r['solved'] for r in some)}/{count} "
             f"| {sum(r['exact'] for r in some)}/{count} "
             f"| {sum(r['held'] for r in some)}/{count} "
+            f"| {sum(_agrees(r) for r in some)}/{count} "
+            f"| {_largest_gap(some)} "
             f"| {median(seconds):.1f} | {max(seconds):.1f} |")
     return "\n".join(lines)
 

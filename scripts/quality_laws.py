@@ -26,11 +26,14 @@ import sys
 import tempfile
 import zlib
 
+import numpy as np
+
 import feynman_laws
 import law_data
 import law_exact
 import law_report
 import law_runs
+import law_text
 
 TRAIN_ROWS, NEW_ROWS = 300, 200
 # The R-square on new rows that counts as solved, without and with noise.
@@ -109,6 +112,8 @@ def run_one(args, law, noise, seed, train, tests, work, own_limit):
         predicted = (law_runs.predictions(gepkey, key, path)
                      if law_runs.key_exists(key) else None)
         row["r2_" + kind] = law_runs.r_square(y, predicted)
+        if kind == "new":
+            row["printed"] = printed_gap(work, law, path, predicted)
     exact = False
     if row["r2_new"] >= CHECK_FROM:
         text = law_runs.exported_sympy(gepkey, key)
@@ -123,6 +128,23 @@ def run_one(args, law, noise, seed, train, tests, work, own_limit):
     row["solved"] = row["r2_new"] >= (NOISY_SOLVED if noise else SOLVED)
     row["held"] = row["r2_stretched"] >= HELD
     return row
+
+
+def printed_gap(work, law, path, predicted):
+    """How far the law the console printed is from gepkey's predictions on
+    the new rows (see law_text.largest_gap); None without both."""
+    with open(os.path.join(work, "gepfit.log")) as f:
+        text = law_text.printed_law(f.read())
+    if text is None or predicted is None:
+        return None
+    names = [law.target] + [n for n, _, _ in law.inputs]
+    data = np.loadtxt(path, delimiter=",", skiprows=1, ndmin=2)
+    columns = {name: data[:, k] for k, name in enumerate(names)}
+    try:
+        values = law_text.evaluate(text, columns, len(data))
+    except (ValueError, IndexError):
+        return float("inf")  # printed so that it cannot be read back
+    return law_text.largest_gap(values, predicted)
 
 
 def main():

@@ -16,6 +16,7 @@ import feynman_laws  # noqa: E402
 import law_data  # noqa: E402
 import law_exact  # noqa: E402
 import law_runs  # noqa: E402
+import law_text  # noqa: E402
 
 def exported(law, body):
     """Text as gepkey's SymPy export writes it: the inputs as letters, the
@@ -177,6 +178,46 @@ def test_r_square():
     ]
     for predicted, expected in cases:
         assert law_runs.r_square(y, predicted) == expected, predicted
+
+
+def test_printed_law_reads_as_the_evaluator_computes():
+    x = np.array([-2.0, -0.5, 0.0, 0.5, 3.0])
+    y = np.array([1.5, -1.0, 2.0, 0.0, -0.25])
+    cases = [  # (printed law, its values with the evaluator's operations)
+        ("1/(x2 + x1^2 + 3)", 1 / (y + x**2 + 3)),
+        ("-x1^2", -(x**2)),  # ^ binds before the leading minus
+        ("2^-x1", 2.0**-x),
+        ("0.5^cos(x1)", 0.5**np.cos(x)),
+        ("(-3)^x2", 3.0**y),  # a^b is |a|^b
+        ("log(x1) + sqrt(x2)", np.log(np.abs(x)) + np.sqrt(np.abs(y))),
+        ("cbrt(x1)", np.sign(x) * np.abs(x)**0.3333333333333333),
+        ("round(x1) - abs(x2)", np.array([-2.0, -1.0, 0.0, 1.0, 3.0])
+         - np.abs(y)),
+        ("x1/x2", np.array([-2 / 1.5, 0.5, 0.0, -1.0, -12.0])),  # 0.5/0 = -1
+        ("1.5e-3*exp(x1) - 2*x1*x2", 1.5e-3 * np.exp(x) - 2 * x * y),
+        ('3*"a b"', 3 * x),
+    ]
+    for text, expected in cases:
+        columns = {"x1": x, "x2": y, "a b": x}
+        got = law_text.evaluate(text, columns, len(x))
+        assert np.allclose(got, expected, rtol=1e-15, atol=0), text
+    for text in ["x1 +", "x3", "sin(x1", "x1 x2"]:
+        try:
+            law_text.evaluate(text, {"x1": x, "x2": y}, len(x))
+        except (ValueError, IndexError):
+            continue
+        raise AssertionError(text)
+
+
+def test_printed_law_is_the_line_after_the_final_model():
+    log = ("Generation 3: R-square = 0.9, size 5: x1\n"
+           "Final model: R-square = 1.000000000000000, size 13\n"
+           "  1/(x2 + x1^2 + 3)\n  as scored: 0 + 1*(1/(3+x2))\n")
+    assert law_text.printed_law(log) == "1/(x2 + x1^2 + 3)"
+    assert law_text.printed_law("No model scored.\n") is None
+    law = np.array([1.0, 2.0, 0.0])
+    key = np.array([1.0, 2.0 * (1 + 1e-13), 1e-14])
+    assert law_text.largest_gap(law, key) < 1e-12
 
 
 if __name__ == "__main__":
