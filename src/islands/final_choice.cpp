@@ -43,7 +43,7 @@ double model_key(const scored_model& m, double parsimony) {
              : selection_key(m.error, m.size, parsimony);
 }
 
-bool shows_better(const scored_model& m, const scored_model& kept) {
+bool is_news_over(const scored_model& m, const scored_model& kept) {
   if (kept.model.coefficients.empty() || m.size < kept.size) return true;
   return std::round(m.model.rsquare * 1e15) >
          std::round(kept.model.rsquare * 1e15);

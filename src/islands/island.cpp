@@ -59,11 +59,11 @@ void island::restart(multigene_evaluator& evaluator, long generation) {
   improved_at_ = generation;
   memo_.clear();
   batch_seen_ = evaluator.batch_version();
-  stale_ = false;
+  migrant_scores_stale_ = false;
   rescore(evaluator, generation);
 }
 
-void island::catch_up(multigene_evaluator& evaluator, long generation) {
+void island::rescore_stale(multigene_evaluator& evaluator, long generation) {
   if (evaluator.batch_version() != batch_seen_) {
     // Scores of other rows compare with none of the new ones.
     batch_seen_ = evaluator.batch_version();
@@ -71,11 +71,11 @@ void island::catch_up(multigene_evaluator& evaluator, long generation) {
     std::fill(changed_.begin(), changed_.end(), 1);
     rescore(evaluator, generation, false);
     best_key_ = scores_[best_].key;
-  } else if (stale_) {
+  } else if (migrant_scores_stale_) {
     rescore(evaluator, generation, false);
     best_key_ = std::min(best_key_, scores_[best_].key);
   }
-  stale_ = false;
+  migrant_scores_stale_ = false;
 }
 
 void island::rescore(multigene_evaluator& evaluator,
@@ -146,7 +146,7 @@ void island::finish_epoch(multigene_evaluator& evaluator) {
   waiting_generation_ = -1;
 }
 
-void island::settle_sizes(multigene_evaluator& evaluator) {
+void island::rescore_records(multigene_evaluator& evaluator) {
   std::vector<scored_model> settled(by_size_.size());
   const std::vector<std::size_t> front =
       front_steps(by_size_.size(), [&](std::size_t k) {
@@ -210,7 +210,7 @@ int island::tournament() {
 }
 
 void island::step(multigene_evaluator& evaluator, long generation) {
-  catch_up(evaluator, generation - 1);
+  rescore_stale(evaluator, generation - 1);
   const std::size_t stride = layout_.genes + 1;
   const auto take = [&](int from, int to) {
     next_.copy_from(current_, from, to);
@@ -250,7 +250,7 @@ int island::replace_worst(const genome_pool& source,
   // Scored on a batch of rows, its score may be of rows this island no
   // longer ranks on: it is scored again before the next generation.
   changed_[worst] = 1;
-  stale_ = true;
+  migrant_scores_stale_ = true;
   const std::size_t stride = layout_.genes + 1;
   std::copy_n(coefficients, stride, coefficients_.data() + worst * stride);
   return worst;
@@ -267,7 +267,7 @@ void island::receive(const genome_pool& source,
   best_key_ = std::min(best_key_, score.key);
 }
 
-void island::plant(multigene_evaluator& evaluator,
+void island::adopt(multigene_evaluator& evaluator,
                    const genome_pool& source,
                    int from,
                    const multigene_score& score,

@@ -21,7 +21,7 @@ void island::save(state_writer& out) const {
   out.put_vector(by_size_chromosomes_.bytes);
   out.put_vector(by_size_chromosomes_.numbers);
   out.put<std::int64_t>(batch_seen_);
-  out.put<std::int64_t>(stale_ ? 1 : 0);
+  out.put<std::int64_t>(migrant_scores_stale_ ? 1 : 0);
 }
 
 void island::load(state_reader& in) {
@@ -61,7 +61,7 @@ void island::load(state_reader& in) {
   }
   const std::int64_t stale = in.get<std::int64_t>();
   if (stale != 0 && stale != 1) state_reader::fail("a flag other than 0 or 1");
-  stale_ = stale == 1;
+  migrant_scores_stale_ = stale == 1;
   // A state is saved between epochs, when no improvement waits for its
   // exact score.
   waiting_generation_ = -1;

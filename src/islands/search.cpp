@@ -16,16 +16,17 @@ namespace gepfit {
 search_run::search_run(const search_options& s,
                        const data_columns& data,
                        search_reporter& report)
-    : s_(s),
+    : settings_(s),
       report_(report),
       exchange_(s.exchange != nullptr ? *s.exchange : alone_),
-      block_(island_block_of(s.islands, exchange_.rank(), exchange_.ranks())),
+      own_islands_(
+          island_block_of(s.islands, exchange_.rank(), exchange_.ranks())),
       layout_(layout_for(s, data.nvars)),
       stride_(static_cast<std::size_t>(s.genes) + 1),
       target_(make_combination_target(data.target, data.nrows)),
       batch_(data, s.seed),
       sample_(data, island_random::for_island(s.seed, k_max_islands)),
-      team_(thread_team_size(s.threads, block_.count)),
+      threads_(thread_team_size(s.threads, own_islands_.count)),
       rows_(data.nrows),
       deadline_(std::chrono::steady_clock::now() + s.time_limit),
       champion_(layout_, 1),
@@ -33,15 +34,16 @@ search_run::search_run(const search_options& s,
       migrants_(layout_, s.islands),
       migrant_scores_(static_cast<std::size_t>(s.islands)),
       migrant_coefficients_(static_cast<std::size_t>(s.islands) * stride_),
-      news_(layout_, s.islands),
+      last_news_(layout_, s.islands),
       reached_(std::make_unique<std::atomic<long>[]>(
-          static_cast<std::size_t>(block_.count))) {
-  for (int t = 0; t < team_; ++t) {
+          static_cast<std::size_t>(own_islands_.count))) {
+  for (int t = 0; t < threads_; ++t) {
     tools_.push_back(std::make_unique<thread_tools>(layout_, data, target_,
                                                     batch_, sample_));
   }
-  islands_.reserve(static_cast<std::size_t>(block_.count));
-  for (int k = block_.first; k < block_.first + block_.count; ++k) {
+  islands_.reserve(static_cast<std::size_t>(own_islands_.count));
+  for (int k = own_islands_.first; k < own_islands_.first + own_islands_.count;
+       ++k) {
     islands_.emplace_back(s, layout_, island_random::for_island(s.seed, k));
   }
   // The seed is ranked as the islands rank, on the first epoch's batch of
@@ -52,7 +54,7 @@ search_run::search_run(const search_options& s,
 
 bool search_run::reached() const {
   return !result_.best.model.coefficients.empty() &&
-         result_.best.model.rsquare > s_.r2_target;
+         result_.best.model.rsquare > settings_.r2_target;
 }
 
 long search_run::mean_generation() const {
@@ -67,11 +69,12 @@ long search_run::mean_generation() const {
 // A stop the caller asks for, or the clock's: each process tells the others
 // at the epoch's end, so that all stop at the same generation.
 bool search_run::stop_requested() const {
-  return s_.stop.stopped() || out_of_time();
+  return settings_.stop.stopped() || out_of_time();
 }
 
 bool search_run::polishing_to_time() const {
-  return s_.time_limit.count() > 0 && !(result_.best.error <= k_tie_floor);
+  return settings_.time_limit.count() > 0 &&
+         !(result_.best.error <= k_tie_floor);
 }
 
 bool search_run::polished() const {
@@ -79,60 +82,62 @@ bool search_run::polished() const {
 }
 
 bool search_run::out_of_time() const {
-  return s_.time_limit.count() > 0 &&
+  return settings_.time_limit.count() > 0 &&
          std::chrono::steady_clock::now() >= deadline_;
 }
 
 search_run::pass_end search_run::run_pass(int pass) {
-  std::vector<char> restart(static_cast<std::size_t>(s_.islands), 1);
+  std::vector<char> restart(static_cast<std::size_t>(settings_.islands), 1);
   long pass_start = generation_;
   // The first epoch only starts the islands.
   long first_epoch = 0;
   if (resume_pass_ >= 0) {
     restart = resume_restart_;
     pass_start = resume_pass_start_;
-    first_epoch = s_.migration_interval;
+    first_epoch = settings_.migration_interval;
     resume_pass_ = -1;
   }
-  for (long epoch = first_epoch;; epoch = s_.migration_interval) {
-    if (s_.max_iter >= 0) epoch = std::min(epoch, s_.max_iter - generation_);
+  for (long epoch = first_epoch;; epoch = settings_.migration_interval) {
+    if (settings_.max_iter >= 0)
+      epoch = std::min(epoch, settings_.max_iter - generation_);
     generation_ += evolve_islands(pass, epoch, restart);
     std::fill(restart.begin(), restart.end(), 0);
     gather();
     report_.progressed(generation_, island_bests());
     if (reached()) {
-      if (polish_until_ < 0) polish_until_ = generation_ + s_.polish;
+      if (polish_until_ < 0) polish_until_ = generation_ + settings_.polish;
       if (polished()) return pass_end::target;
     }
     // Every process stops when any was asked to, or when any one's clock
     // ran out; a stop that any caller asked for is an interruption on
     // every process, whatever its own flag and clock say.
-    if (news_.stop()) {
-      if (news_.asked_to_stop()) return pass_end::interrupted;
+    if (last_news_.stop()) {
+      if (last_news_.asked_to_stop()) return pass_end::interrupted;
       return reached() ? pass_end::target : pass_end::time_limit;
     }
     // The limits end a polishing run as one that met the target.
-    if (s_.max_iter >= 0 && generation_ >= s_.max_iter) {
+    if (settings_.max_iter >= 0 && generation_ >= settings_.max_iter) {
       return reached() ? pass_end::target : pass_end::limit;
     }
     // A pass that has not improved the best for a while ends.
-    if (s_.patience > 0 && (!reached() || polishing_to_time()) &&
+    if (settings_.patience > 0 && (!reached() || polishing_to_time()) &&
         generation_ - std::max(result_.best.generation, pass_start) >=
-            s_.patience) {
+            settings_.patience) {
       return pass_end::stagnated;
     }
     migrate();
-    for (int k = 0; k < s_.islands; ++k) {
-      restart[k] = generation_ - news_.improved_at(k) >= s_.restart_after;
+    for (int k = 0; k < settings_.islands; ++k) {
+      restart[k] =
+          generation_ - last_news_.improved_at(k) >= settings_.restart_after;
     }
-    if (s_.checkpoint) save_state(pass, pass_start, restart);
+    if (settings_.checkpoint) save_state(pass, pass_start, restart);
   }
 }
 
 search_result search_run::run() {
   result_.end = search_end::generation_limit;
   int first_pass = 0;
-  if (!s_.resume.empty()) {
+  if (!settings_.resume.empty()) {
     load_state();
     first_pass = resume_pass_;
   }
@@ -141,7 +146,7 @@ search_result search_run::run() {
   for (int pass = first_pass;; ++pass) {
     result_.passes = pass + 1;
     const pass_end end = run_pass(pass);
-    if (end == pass_end::stagnated && pass + 1 != s_.npass) continue;
+    if (end == pass_end::stagnated && pass + 1 != settings_.npass) continue;
     switch (end) {
       case pass_end::target:
         result_.end = search_end::target_reached;

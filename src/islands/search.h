@@ -26,7 +26,7 @@ constexpr int k_max_islands = 64;
 struct option_range {
   int low;
   int high;
-  bool holds(long v) const { return v >= low && v <= high; }
+  bool contains(long v) const { return v >= low && v <= high; }
 };
 
 inline constexpr option_range k_genes_range{1, k_max_combined};

@@ -20,23 +20,23 @@ std::string range_text(const option_range& r) {
 
 // Why the search cannot run these options; empty when it can.
 std::string problem_of(const search_options& s) {
-  if (!k_genes_range.holds(s.genes)) {
+  if (!k_genes_range.contains(s.genes)) {
     return "genes must be " + range_text(k_genes_range);
   }
   if (s.head < 1 || s.head > k_max_head) {
     return "the head must hold 1 to " + std::to_string(k_max_head) + " symbols";
   }
-  if (!k_constants_range.holds(s.constants)) {
+  if (!k_constants_range.contains(s.constants)) {
     return "constants must be " + range_text(k_constants_range);
   }
-  if (!k_islands_range.holds(s.islands) || s.popsize < 2) {
+  if (!k_islands_range.contains(s.islands) || s.popsize < 2) {
     return "islands must be " + range_text(k_islands_range) +
            ", of two chromosomes at least";
   }
-  if (!k_tune_steps_range.holds(s.tune_steps)) {
+  if (!k_tune_steps_range.contains(s.tune_steps)) {
     return "tuning steps must be " + range_text(k_tune_steps_range);
   }
-  if (!k_transforms_range.holds(s.transforms)) {
+  if (!k_transforms_range.contains(s.transforms)) {
     return "functions of the target must be " + range_text(k_transforms_range);
   }
   if (s.npass < 0) return "the passes must not be negative";

@@ -24,7 +24,7 @@ void search_run::save_state(int pass,
   }
   const std::vector<std::string> parts = exchange_.gather(mine.bytes());
   if (exchange_.rank() != 0) return;
-  search_state state(layout_, s_.islands);
+  search_state state(layout_, settings_.islands);
   std::size_t k = 0;
   for (const std::string& part : parts) {
     for (state_reader in(part); !in.done();)
@@ -46,13 +46,14 @@ void search_run::save_state(int pass,
   state.migrants = migrants_;
   state.migrant_scores = migrant_scores_;
   state.migrant_coefficients = migrant_coefficients_;
-  s_.checkpoint(write_search_state(state, s_));
+  settings_.checkpoint(write_search_state(state, settings_));
 }
 
 void search_run::load_state() {
-  search_state state(layout_, s_.islands);
-  read_search_state(s_.resume, s_, state);
-  for (int k = block_.first; k < block_.first + block_.count; ++k) {
+  search_state state(layout_, settings_.islands);
+  read_search_state(settings_.resume, settings_, state);
+  for (int k = own_islands_.first; k < own_islands_.first + own_islands_.count;
+       ++k) {
     state_reader in(state.islands[k]);
     local(k).load(in);
     if (!in.done()) state_reader::fail();
@@ -75,13 +76,13 @@ void search_run::load_state() {
   migrant_coefficients_ = state.migrant_coefficients;
 }
 
-void search_run::settle_sizes() {
+void search_run::rescore_records() {
   const int n = static_cast<int>(islands_.size());
   std::vector<std::exception_ptr> errors(static_cast<std::size_t>(n));
-#pragma omp parallel for schedule(dynamic, 1) num_threads(team_)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads_)
   for (int k = 0; k < n; ++k) {
     try {
-      islands_[k].settle_sizes(tools_[omp_get_thread_num()]->evaluator);
+      islands_[k].rescore_records(tools_[omp_get_thread_num()]->evaluator);
     } catch (...) {
       errors[k] = std::current_exception();
     }
@@ -92,7 +93,7 @@ void search_run::settle_sizes() {
 }
 
 std::vector<scored_model> search_run::front() {
-  settle_sizes();
+  rescore_records();
   state_writer mine;
   for (const island& isle : islands_) {
     for (const scored_model& m : isle.by_size()) put_model(mine, m);

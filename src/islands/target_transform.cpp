@@ -280,11 +280,11 @@ bool score_outer(scored_model& m,
   return true;
 }
 
-bool lift(const target_function& t,
-          const scored_model& inner,
-          const search_options& s,
-          const data_columns& data,
-          scored_model& lifted) {
+bool lift_to_y(const target_function& t,
+               const scored_model& inner,
+               const search_options& s,
+               const data_columns& data,
+               scored_model& lifted) {
   if (inner.model.coefficients.empty()) return false;
   lifted = scored_model{};
   lifted.generation = inner.generation;

@@ -84,7 +84,7 @@ class staged_search {
   staged_search(const search_options& s,
                 const data_columns& data,
                 search_reporter& report)
-      : s_(s),
+      : settings_(s),
         data_(data),
         report_(report),
         exchange_(s.exchange != nullptr ? *s.exchange : alone_),
@@ -122,7 +122,7 @@ class staged_search {
   std::function<void(const std::string&)> saver(int stage,
                                                 std::int64_t stage_end);
 
-  const search_options& s_;
+  const search_options& settings_;
   const data_columns& data_;
   search_reporter& report_;
   lone_exchange alone_;
@@ -138,7 +138,7 @@ class staged_search {
 };
 
 std::int64_t staged_search::time_left() {
-  std::int64_t left = s_.time_limit.count() - elapsed();
+  std::int64_t left = settings_.time_limit.count() - elapsed();
   std::string bytes(sizeof left, '\0');
   std::memcpy(bytes.data(), &left, sizeof left);
   exchange_.broadcast(bytes);
@@ -172,14 +172,14 @@ staged_state staged_search::snapshot(int stage, std::int64_t stage_end) const {
 }
 
 void staged_search::save(const staged_state& state) const {
-  if (s_.checkpoint && keeps_front_) {
-    s_.checkpoint(write_staged_state(state, s_));
+  if (settings_.checkpoint && keeps_front_) {
+    settings_.checkpoint(write_staged_state(state, settings_));
   }
 }
 
 std::function<void(const std::string&)> staged_search::saver(
     int stage, std::int64_t stage_end) {
-  if (!s_.checkpoint) return nullptr;
+  if (!settings_.checkpoint) return nullptr;
   return [this, stage, stage_end](const std::string& running) {
     staged_state state = snapshot(stage, stage_end);
     state.running = running;
@@ -188,9 +188,9 @@ std::function<void(const std::string&)> staged_search::saver(
 }
 
 bool staged_search::resume(staged_state& state) {
-  state = read_staged_state(s_.resume, s_);
+  state = read_staged_state(settings_.resume, settings_);
   // Whether its models' genes read only inputs there are.
-  check_staged_models(state, s_, data_.nvars);
+  check_staged_models(state, settings_, data_.nvars);
   // The same data give the same functions of the target.
   const bool known =
       state.stage == 0 || state.stage == staged_state::k_final_stage ||
@@ -218,22 +218,23 @@ bool staged_search::resume(staged_state& state) {
 }
 
 bool staged_search::search_target(const staged_state& from) {
-  search_options first = s_;
+  search_options of_target = settings_;
   std::int64_t stage_end = 0;
   if (count() > 0) {
-    stage_end = s_.time_limit.count() / 2;
-    if (s_.max_iter >= 0) first.max_iter = s_.max_iter - s_.max_iter / 2;
+    stage_end = settings_.time_limit.count() / 2;
+    if (settings_.max_iter >= 0)
+      of_target.max_iter = settings_.max_iter - settings_.max_iter / 2;
   } else {
-    stage_end = s_.time_limit.count();
+    stage_end = settings_.time_limit.count();
   }
-  if (s_.time_limit.count() > 0) {
+  if (settings_.time_limit.count() > 0) {
     // What is left of the first half; a moment when nothing is.
-    first.time_limit =
+    of_target.time_limit =
         nanoseconds(std::max<std::int64_t>(1, stage_end - from.elapsed_ns));
   }
-  first.resume = from.running;
-  first.checkpoint = saver(0, stage_end);
-  result_ = search_run(first, data_, report_).run();
+  of_target.resume = from.running;
+  of_target.checkpoint = saver(0, stage_end);
+  result_ = search_run(of_target, data_, report_).run();
   generations_ = result_.generations;
   if (count() == 0 || exact(result_.best) ||
       result_.end == search_end::interrupted) {
@@ -241,19 +242,19 @@ bool staged_search::search_target(const staged_state& from) {
   }
   for (scored_model& m : result_.front) keep_by_size(by_size_, std::move(m));
   result_.front.clear();
-  best_key_ = model_key(result_.best, s_.parsimony);
+  best_key_ = model_key(result_.best, settings_.parsimony);
   return true;
 }
 
 void staged_search::offer(const scored_model& m) {
-  const double key = model_key(m, s_.parsimony);
-  const bool holds =
-      meets(m, s_.r2_target) || !meets(result_.best, s_.r2_target);
-  if (key < best_key_ && holds && shows_better(m, result_.best)) {
+  const double key = model_key(m, settings_.parsimony);
+  const bool holds = meets(m, settings_.r2_target) ||
+                     !meets(result_.best, settings_.r2_target);
+  if (key < best_key_ && holds && is_news_over(m, result_.best)) {
     best_key_ = key;
     result_.best = m;
     report_.improved(result_.best);
-    if (result_.target_generation < 0 && meets(m, s_.r2_target)) {
+    if (result_.target_generation < 0 && meets(m, settings_.r2_target)) {
       result_.target_generation = m.generation;
     }
   }
@@ -261,10 +262,10 @@ void staged_search::offer(const scored_model& m) {
 
 bool staged_search::search_function(int j, const staged_state& from) {
   const bool resumed = !from.running.empty();
-  search_options sub = s_;
-  sub.seed = seed_for(s_.seed, j);
+  search_options of_function = settings_;
+  of_function.seed = seed_for(settings_.seed, j);
   std::int64_t stage_end = from.stage_end_ns;
-  if (s_.time_limit.count() > 0) {
+  if (settings_.time_limit.count() > 0) {
     std::int64_t share = stage_end - from.elapsed_ns;
     if (!resumed) {
       const std::int64_t left = time_left();
@@ -273,39 +274,40 @@ bool staged_search::search_function(int j, const staged_state& from) {
         return false;
       }
       share = left / (count() - j);
-      stage_end = s_.time_limit.count() - left + share;
+      stage_end = settings_.time_limit.count() - left + share;
     }
     // A moment at least: a time limit of 0 is none.
-    sub.time_limit = nanoseconds(std::max<std::int64_t>(1, share));
+    of_function.time_limit = nanoseconds(std::max<std::int64_t>(1, share));
   }
-  if (s_.max_iter >= 0) {
-    const long left = s_.max_iter - generations_;
+  if (settings_.max_iter >= 0) {
+    const long left = settings_.max_iter - generations_;
     if (left <= 0) return false;
-    sub.max_iter = std::max(1L, left / (count() - j));
+    of_function.max_iter = std::max(1L, left / (count() - j));
   }
   const std::vector<double> z = transformed_target(functions_[j], data_);
   if (!fit_for_search(z)) return true;
   if (!resumed) save(snapshot(j + 1, stage_end));
-  sub.resume = from.running;
-  sub.checkpoint = saver(j + 1, stage_end);
+  of_function.resume = from.running;
+  of_function.checkpoint = saver(j + 1, stage_end);
   data_columns of_z = data_;
   of_z.target = z.data();
   tick_reporter ticks(report_, generations_);
-  search_result found = search_run(sub, of_z, ticks).run();
+  search_result found = search_run(of_function, of_z, ticks).run();
   // A model of T(y) holds no number beside one that cancels it, which F
   // would carry into the law's numbers. Even in a hurry (a gene's
   // evaluation each): a process's own flag must not part the processes'
   // best models.
-  fold_constants(found.best, of_z, sub);
-  for (scored_model& member : found.front) fold_constants(member, of_z, sub);
+  fold_constants(found.best, of_z, of_function);
+  for (scored_model& member : found.front)
+    fold_constants(member, of_z, of_function);
   scored_model m;
-  if (lift(functions_[j], found.best, s_, data_, m)) {
+  if (lift_to_y(functions_[j], found.best, settings_, data_, m)) {
     m.generation += generations_;
     offer(m);
     if (keeps_front_) keep_by_size(by_size_, std::move(m));
   }
   for (const scored_model& member : found.front) {
-    if (lift(functions_[j], member, s_, data_, m)) {
+    if (lift_to_y(functions_[j], member, settings_, data_, m)) {
       m.generation += generations_;
       keep_by_size(by_size_, std::move(m));
     }
@@ -323,11 +325,11 @@ search_result staged_search::finish() {
   result_.generations = generations_;
   if (keeps_front_) result_.front = pareto_front({&by_size_}, result_.best);
   if (result_.end != search_end::interrupted) {
-    if (meets(result_.best, s_.r2_target)) {
+    if (meets(result_.best, settings_.r2_target)) {
       result_.end = search_end::target_reached;
     } else if (out_of_time_) {
       result_.end = search_end::time_limit;
-    } else if (s_.max_iter >= 0 && generations_ >= s_.max_iter) {
+    } else if (settings_.max_iter >= 0 && generations_ >= settings_.max_iter) {
       result_.end = search_end::generation_limit;
     } else {
       result_.end = search_end::stagnated;
@@ -337,7 +339,7 @@ search_result staged_search::finish() {
 }
 
 search_result staged_search::settle(search_result result) {
-  if (keeps_front_) settle_final_model(result, s_, data_);
+  if (keeps_front_) settle_final_model(result, settings_, data_);
   if (exchange_.ranks() < 2) return result;
   state_writer out;
   put_model(out, result.best);
@@ -358,7 +360,7 @@ search_result staged_search::settle(search_result result) {
 
 search_result staged_search::run() {
   staged_state from;
-  const bool resumed = !s_.resume.empty() && resume(from);
+  const bool resumed = !settings_.resume.empty() && resume(from);
   if (!resumed) {
     if (!search_target(from)) {
       // Only the final choice is left, unless the run was stopped.

@@ -207,7 +207,7 @@ TEST(TargetTransformTest, LiftFoldsTheScaleIntoTheInnerNumbers) {
   inner.generation = 7;
   search_options s;
   scored_model lifted;
-  ASSERT_TRUE(lift(target_transform::square, inner, s, t.view(), lifted));
+  ASSERT_TRUE(lift_to_y(target_transform::square, inner, s, t.view(), lifted));
   EXPECT_LT(lifted.error, 1e-28);
   EXPECT_EQ(lifted.generation, 7);
   EXPECT_EQ(lifted.size, model_size(lifted.model));
@@ -217,7 +217,8 @@ TEST(TargetTransformTest, LiftFoldsTheScaleIntoTheInnerNumbers) {
     EXPECT_NEAR(c, 0.25, 1e-12) << lifted.model.genes[0].symbols;
   }
   // A model of the wrong function lifts, and scores what it is worth.
-  ASSERT_TRUE(lift(target_transform::logarithm, inner, s, t.view(), lifted));
+  ASSERT_TRUE(
+      lift_to_y(target_transform::logarithm, inner, s, t.view(), lifted));
   EXPECT_GT(lifted.error, 1e-6);
 }
 

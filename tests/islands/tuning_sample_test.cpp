@@ -36,7 +36,9 @@ TEST(TuningSampleTest, HoldsAFixedSubsetOfTheRowsDrawnFromTheSeed) {
       const int row = sample.rows()[j];
       ASSERT_GE(row, 0);
       ASSERT_LT(row, c.nrows);
-      if (j > 0) ASSERT_LT(sample.rows()[j - 1], row);  // ascending, distinct
+      if (j > 0) {
+        ASSERT_LT(sample.rows()[j - 1], row);  // ascending, distinct
+      }
       for (int k = 0; k < 2; ++k) {
         ASSERT_EQ(bits(d.columns[k][j]), bits(t.columns[k][row]));
       }

@@ -30,7 +30,7 @@ double model_key(const scored_model& m, double parsimony);
 // Whether `m`, of a smaller key, is also another model to show than `kept`:
 // smaller, or of a higher R-square to the 15 decimals that tell R-squares
 // apart at all near 1. One of the same size and R-square is no news.
-bool shows_better(const scored_model& m, const scored_model& kept);
+bool is_news_over(const scored_model& m, const scored_model& kept);
 
 }  // namespace gepfit
 

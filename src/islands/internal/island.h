@@ -59,7 +59,7 @@ class island {
   // Puts chromosome `from` of `source` in place of this island's worst as
   // one of the island's own: when it beats the island's best, it is an
   // improvement found at `generation`.
-  void plant(multigene_evaluator& evaluator,
+  void adopt(multigene_evaluator& evaluator,
              const genome_pool& source,
              int from,
              const multigene_score& score,
@@ -78,9 +78,9 @@ class island {
   // Scores again, on every row by the exact path, the models of by_size()
   // that no smaller one beats, and forgets the others: what the search
   // reports of them is then what is printed and saved.
-  void settle_sizes(multigene_evaluator& evaluator);
+  void rescore_records(multigene_evaluator& evaluator);
   // For each size, the most accurate model seen (empty models where none);
-  // ranked as the search ranks until settle_sizes().
+  // ranked as the search ranks until rescore_records().
   const std::vector<scored_model>& by_size() const { return by_size_; }
 
   scored_model model_of(int i, long generation) const;
@@ -109,7 +109,7 @@ class island {
                bool report = true);
   // Before a generation: scores everything again when the batch of rows
   // changed, and the migrants that came scored on other rows.
-  void catch_up(multigene_evaluator& evaluator, long generation);
+  void rescore_stale(multigene_evaluator& evaluator, long generation);
   // Puts a chromosome in place of the worst; returns its index.
   int replace_worst(const genome_pool& source,
                     int from,
@@ -146,7 +146,7 @@ class island {
   // other rows, and the epoch's last improvement, waiting for its exact
   // score.
   long batch_seen_ = 0;
-  bool stale_ = false;
+  bool migrant_scores_stale_ = false;
   genome_pool waiting_;
   long waiting_generation_ = -1;
 };

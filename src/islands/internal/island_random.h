@@ -15,7 +15,7 @@ class island_random {
   using state_type = std::array<std::uint64_t, 4>;
 
   // Starts from a given state, which must not be all zeros.
-  explicit island_random(const state_type& state) : s_(state) {}
+  explicit island_random(const state_type& state) : state_(state) {}
 
   // The state that four SplitMix64 outputs of `seed` give.
   static island_random seeded(std::uint64_t seed) {
@@ -34,14 +34,14 @@ class island_random {
 
   // The next 64 random bits.
   std::uint64_t next() {
-    const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
-    const std::uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = rotl(s_[3], 45);
+    const std::uint64_t result = rotl(state_[1] * 5, 7) * 9;
+    const std::uint64_t t = state_[1] << 17;
+    state_[2] ^= state_[0];
+    state_[3] ^= state_[1];
+    state_[1] ^= state_[2];
+    state_[0] ^= state_[3];
+    state_[2] ^= t;
+    state_[3] = rotl(state_[3], 45);
     return result;
   }
 
@@ -76,15 +76,15 @@ class island_random {
     for (const std::uint64_t word : k_jump) {
       for (int b = 0; b < 64; ++b) {
         if (word >> b & 1u) {
-          for (int i = 0; i < 4; ++i) acc[i] ^= s_[i];
+          for (int i = 0; i < 4; ++i) acc[i] ^= state_[i];
         }
         next();
       }
     }
-    s_ = acc;
+    state_ = acc;
   }
 
-  const state_type& state() const { return s_; }
+  const state_type& state() const { return state_; }
 
  private:
   static std::uint64_t rotl(std::uint64_t x, int k) {
@@ -99,7 +99,7 @@ class island_random {
     return z ^ (z >> 31);
   }
 
-  state_type s_;
+  state_type state_;
 };
 
 }  // namespace gepfit

@@ -80,7 +80,7 @@ class search_run {
   void migrate();
   // Scores this process's islands' candidates for the front on every row,
   // exactly.
-  void settle_sizes();
+  void rescore_records();
   // Shares the islands' news of the epoch with the other processes.
   void share_news(const std::vector<long>& ran);
   // The state at a migration point, to rank 0's checkpoint; and back.
@@ -88,7 +88,7 @@ class search_run {
   void load_state();
   // The front of every process's islands, on rank 0; empty elsewhere.
   std::vector<scored_model> front();
-  island& local(int k) { return islands_[k - block_.first]; }
+  island& local(int k) { return islands_[k - own_islands_.first]; }
   bool reached() const;
   bool stop_requested() const;
   bool out_of_time() const;
@@ -102,17 +102,17 @@ class search_run {
   std::vector<double> island_bests() const;
   long mean_generation() const;
 
-  const search_options& s_;
+  const search_options& settings_;
   search_reporter& report_;
   lone_exchange alone_;
   island_exchange& exchange_;
-  const island_block block_;  // this process's islands
+  const island_block own_islands_;  // this process's islands
   const multigene_layout layout_;
   const std::size_t stride_;  // coefficients per chromosome
   const combination_target target_;
   row_batch batch_;  // the rows the islands rank on, for large data
   const tuning_sample sample_;
-  const int team_;
+  const int threads_;
   const int rows_;
   const std::chrono::steady_clock::time_point deadline_;
   std::vector<std::unique_ptr<thread_tools>> tools_;
@@ -133,7 +133,7 @@ class search_run {
   power_seed seed_;
   long generation_ = 0;
   long polish_until_ = -1;  // set once the target is met
-  epoch_news news_;         // every island's, at the last epoch's end
+  epoch_news last_news_;    // every island's, at the last epoch's end
   // Where a resumed search goes on: its pass, the pass's start and the
   // islands to restart; -1: afresh.
   int resume_pass_ = -1;

@@ -67,11 +67,11 @@ bool score_outer(scored_model& m,
 // every row of `data` (outer_model, score_outer), with b folded into the
 // inner numbers (scaled_inner) so that they read as the law's, and fitted
 // again. False when it cannot be written or scored.
-bool lift(const target_function& t,
-          const scored_model& inner,
-          const search_options& s,
-          const data_columns& data,
-          scored_model& lifted);
+bool lift_to_y(const target_function& t,
+               const scored_model& inner,
+               const search_options& s,
+               const data_columns& data,
+               scored_model& lifted);
 
 }  // namespace gepfit
 
