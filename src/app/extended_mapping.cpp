@@ -7,7 +7,7 @@
 #include "app/input_name.h"
 #include "app/run_record.h"
 #include "expr/input_name.h"
-#include "model/compact_formula.h"
+#include "simplify/compact_formula.h"
 #include "model/linear_model.h"
 #include "model/target_function.h"
 

@@ -8,7 +8,7 @@
 #include "expr/input_name.h"
 #include "expr/render.h"
 #include "gepkey/messages.h"
-#include "model/compact_formula.h"
+#include "simplify/compact_formula.h"
 #include "model/target_function.h"
 
 namespace gepfit {

@@ -152,7 +152,9 @@ TEST(OptionHelpTest, RangesAreTheOnesTheChecksTake) {
     if (r->low) {
       EXPECT_EQ(run(*r->low), !r->low_open);
       EXPECT_FALSE(run(below(*r->low)));
-      if (r->low_open) EXPECT_TRUE(run(above(*r->low)));
+      if (r->low_open) {
+        EXPECT_TRUE(run(above(*r->low)));
+      }
     }
     if (r->high) {
       EXPECT_TRUE(run(*r->high));

@@ -153,7 +153,9 @@ TEST(ExtendedBadInputTest, ClearMessageAndStatus) {
         "--search=extended", "data.csv", "out.key", "-i40", "-p30", "-t2"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const run_result run = run_gepfit(args, "", dir.path());
-    if (c.status >= 0) EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    if (c.status >= 0) {
+      EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    }
     EXPECT_GE(run.status, 0);
     EXPECT_LT(run.status, 128) << run.out << run.err;
     const std::string all = run.out + run.err;

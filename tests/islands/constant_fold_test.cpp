@@ -13,7 +13,7 @@
 #include "islands/internal/constant_snap.h"
 #include "islands/search.h"
 #include "islands/search_checks.h"
-#include "model/compact_formula.h"
+#include "simplify/compact_formula.h"
 #include "support/fixtures.h"
 
 namespace gepfit {

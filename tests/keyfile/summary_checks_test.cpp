@@ -179,7 +179,9 @@ TEST(SummaryChecksTest, StagnatedIsAnEndOfVersionTwoOnly) {
     });
     const run_summary_result read = decode_run_summary(bytes);
     EXPECT_EQ(read.summary.has_value(), c.read) << read.error;
-    if (read.summary) EXPECT_EQ(read.summary->end, run_end::stagnated);
+    if (read.summary) {
+      EXPECT_EQ(read.summary->end, run_end::stagnated);
+    }
   }
 }
 

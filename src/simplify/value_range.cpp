@@ -1,4 +1,4 @@
-#include "model/value_range.h"
+#include "simplify/value_range.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -14,7 +14,7 @@
 #include "expr/karva.h"
 #include "expr/limits.h"
 #include "expr/symbol_table.h"
-#include "model/compact_formula.h"
+#include "simplify/compact_formula.h"
 #include "model/linear_model.h"
 #include "support/formula_reader.h"
 #include "support/random_genes.h"

@@ -1,10 +1,10 @@
-#ifndef GEPFIT_MODEL_COMPACT_TEXT_H_
-#define GEPFIT_MODEL_COMPACT_TEXT_H_
+#ifndef GEPFIT_SIMPLIFY_COMPACT_TEXT_H_
+#define GEPFIT_SIMPLIFY_COMPACT_TEXT_H_
 
 #include <functional>
 #include <string>
 
-#include "model/compact_form.h"
+#include "simplify/compact_form.h"
 
 namespace gepfit {
 
@@ -19,4 +19,4 @@ std::string compact_text(const linear_form& form,
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_MODEL_COMPACT_TEXT_H_
+#endif  // GEPFIT_SIMPLIFY_COMPACT_TEXT_H_

@@ -1,11 +1,11 @@
-#ifndef GEPFIT_MODEL_COMPACT_FORMULA_H_
-#define GEPFIT_MODEL_COMPACT_FORMULA_H_
+#ifndef GEPFIT_SIMPLIFY_COMPACT_FORMULA_H_
+#define GEPFIT_SIMPLIFY_COMPACT_FORMULA_H_
 
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "model/compact_form.h"
+#include "simplify/compact_form.h"
 #include "model/linear_model.h"
 
 namespace gepfit {
@@ -37,4 +37,4 @@ std::string compact_formula(const linear_model& model,
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_MODEL_COMPACT_FORMULA_H_
+#endif  // GEPFIT_SIMPLIFY_COMPACT_FORMULA_H_

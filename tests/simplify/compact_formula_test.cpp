@@ -1,6 +1,6 @@
 // The compact formula of small models: each fold and identity, and where
 // the evaluator's functions forbid one.
-#include "model/compact_formula.h"
+#include "simplify/compact_formula.h"
 
 #include <gtest/gtest.h>
 

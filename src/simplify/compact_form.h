@@ -1,12 +1,12 @@
-#ifndef GEPFIT_MODEL_COMPACT_FORM_H_
-#define GEPFIT_MODEL_COMPACT_FORM_H_
+#ifndef GEPFIT_SIMPLIFY_COMPACT_FORM_H_
+#define GEPFIT_SIMPLIFY_COMPACT_FORM_H_
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "model/value_range.h"
+#include "simplify/value_range.h"
 
 namespace gepfit {
 
@@ -102,4 +102,4 @@ linear_form grouped(const linear_form& sum);
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_MODEL_COMPACT_FORM_H_
+#endif  // GEPFIT_SIMPLIFY_COMPACT_FORM_H_

@@ -1,4 +1,4 @@
-#include "model/compact_text.h"
+#include "simplify/compact_text.h"
 
 #include <cmath>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "model/compact_formula.h"
+#include "simplify/compact_formula.h"
 
-#include "model/compact_build.h"
-#include "model/compact_text.h"
+#include "simplify/compact_build.h"
+#include "simplify/compact_text.h"
 
 namespace gepfit {
 

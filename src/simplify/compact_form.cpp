@@ -1,4 +1,4 @@
-#include "model/compact_form.h"
+#include "simplify/compact_form.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "model/compact_build.h"
+#include "simplify/compact_build.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#ifndef GEPFIT_MODEL_COMPACT_BUILD_H_
-#define GEPFIT_MODEL_COMPACT_BUILD_H_
+#ifndef GEPFIT_SIMPLIFY_COMPACT_BUILD_H_
+#define GEPFIT_SIMPLIFY_COMPACT_BUILD_H_
 
 #include "expr/etnode.h"
-#include "model/compact_form.h"
+#include "simplify/compact_form.h"
 
 namespace gepfit {
 
@@ -23,4 +23,4 @@ linear_form quotient_form(const linear_form& num, const linear_form& den);
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_MODEL_COMPACT_BUILD_H_
+#endif  // GEPFIT_SIMPLIFY_COMPACT_BUILD_H_
