@@ -21,11 +21,13 @@ namespace {
 using namespace gepfit;
 
 std::vector<std::string> saved_states(const fuzzing::checkpoint_setup& setup) {
-  search_options s = setup.settings();
   std::vector<std::string> states;
-  s.checkpoint = [&](const std::string& state) { states.push_back(state); };
+  search_links saving;
+  saving.checkpoint = [&](const std::string& state) {
+    states.push_back(state);
+  };
   fuzzing::silent_reporter report;
-  run_search(s, setup.data(), report);
+  run_search(setup.settings(), setup.data(), report, saving);
   return states;
 }
 

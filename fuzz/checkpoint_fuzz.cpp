@@ -103,12 +103,12 @@ void resume(const std::string& bytes, const fuzzing::checkpoint_setup& setup) {
       !running_taken(staged.running, setup)) {
     return;
   }
-  search_options resumed = s;
-  resumed.resume = bytes;
+  search_links resuming;
+  resuming.resume = bytes;
   fuzzing::silent_reporter report;
   search_result result;
   try {
-    result = run_search(resumed, setup.data(), report);
+    result = run_search(s, setup.data(), report, resuming);
   } catch (const std::invalid_argument&) {
     if (alone) throw;
     return;

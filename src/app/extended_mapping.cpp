@@ -7,9 +7,9 @@
 #include "app/input_name.h"
 #include "app/run_record.h"
 #include "expr/input_name.h"
-#include "simplify/compact_formula.h"
 #include "model/linear_model.h"
 #include "model/target_function.h"
+#include "simplify/compact_formula.h"
 
 namespace gepfit {
 namespace {
@@ -32,7 +32,7 @@ run_end end_of(search_end end) {
 
 }  // namespace
 
-search_options search_options_for(const run_settings& s, stop_request stop) {
+search_options search_options_for(const run_settings& s) {
   search_options x;
   x.genes = s.genes;
   x.head = s.head_length;
@@ -51,7 +51,6 @@ search_options search_options_for(const run_settings& s, stop_request stop) {
   x.seed = s.seed;
   x.functions1 = s.functions1;
   x.functions2 = s.functions2;
-  x.stop = stop;
   return x;
 }
 

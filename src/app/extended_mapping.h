@@ -11,10 +11,9 @@
 
 namespace gepfit {
 
-// What a command line asks of the island search, with the caller's way to
-// stop it. The console and the Python binding both start the search here.
-search_options search_options_for(const run_settings& settings,
-                                  stop_request stop);
+// What a command line asks of the island search. The console and the
+// Python binding both start the search here.
+search_options search_options_for(const run_settings& settings);
 
 // The run summary of an island search that ended with `result`: how it
 // ended, its options as the command line gives them and, when it scored

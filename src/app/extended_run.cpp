@@ -97,11 +97,12 @@ void print_limits(const search_options& s, std::FILE* out) {
 // Where a resumed run goes on from, in a line; false, said, for a state
 // the search would refuse.
 bool print_resume_point(const search_options& s,
+                        const std::string& state,
                         const std::string& file,
                         std::FILE* out) {
   resume_point point;
   try {
-    point = resume_point_of(s.resume, s);
+    point = resume_point_of(state, s);
   } catch (const std::invalid_argument& refused) {
     std::fprintf(out, "Cannot resume from %s: %s.\n", file.c_str(),
                  refused.what());
@@ -150,8 +151,10 @@ int run_extended(const run_settings& settings,
                  std::FILE* out,
                  const run_context& context,
                  run_view& view) {
-  search_options search = search_options_for(settings, view.stop());
-  search.exchange = context.exchange;
+  const search_options search = search_options_for(settings);
+  search_links links;
+  links.stop = view.stop();
+  links.exchange = context.exchange;
   const double data_bytes =
       8.0 * static_cast<double>(data.nvars + 1) * data.nrows;
   if (any_process(!memory_suffices(data_bytes + search_bytes(search, data.nvars,
@@ -165,8 +168,8 @@ int run_extended(const run_settings& settings,
     return k_exit_failure;
   }
   checkpoint_keeper checkpoints(settings, data, context, out);
-  if (!checkpoints.load(search.resume)) return k_exit_failure;
-  search.checkpoint = checkpoints.writer();
+  if (!checkpoints.load(links.resume)) return k_exit_failure;
+  links.checkpoint = checkpoints.writer();
   const run_frame frame(settings.threads, second_interrupt::hurries, out, view,
                         context.exchange);
   std::fprintf(out,
@@ -180,8 +183,8 @@ int run_extended(const run_settings& settings,
   std::fprintf(out, "1-operand functions: %s, 2-operand functions: %s\n",
                search.functions1.c_str(), search.functions2.c_str());
   print_limits(search, out);
-  if (!search.resume.empty() &&
-      !print_resume_point(search, settings.resume, out)) {
+  if (!links.resume.empty() &&
+      !print_resume_point(search, links.resume, settings.resume, out)) {
     return k_exit_failure;
   }
   std::fflush(out);
@@ -198,10 +201,10 @@ int run_extended(const run_settings& settings,
     std::unique_ptr<search_reporter> shown = view.search(console);
     search_reporter& report = shown ? *shown : console;
     try {
-      result = run_search(search, columns.get(), report);
+      result = run_search(search, columns.get(), report, links);
     } catch (const std::invalid_argument& refused) {
       // A checkpoint of other settings: every process refuses it alike.
-      if (search.resume.empty()) throw;
+      if (links.resume.empty()) throw;
       std::fprintf(out, "Cannot resume from %s: %s.\n", settings.resume.c_str(),
                    refused.what());
       return k_exit_failure;

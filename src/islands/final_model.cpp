@@ -47,10 +47,11 @@ void decide_outcome(search_result& result, double target) {
 
 void settle_final_model(search_result& result,
                         const search_options& settings,
+                        const stop_request& stop,
                         const data_columns& data) {
   result.last_improvement = result.best;
   if (result.front.empty()) return;
-  if (!settings.stop.hurried()) {
+  if (!stop.hurried()) {
     for (scored_model& m : result.front) snap_constants(m, data, settings);
     result.front = front_steps_of(std::move(result.front));
   }

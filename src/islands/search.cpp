@@ -14,11 +14,13 @@
 namespace gepfit {
 
 search_run::search_run(const search_options& s,
+                       const search_links& links,
                        const data_columns& data,
                        search_reporter& report)
     : settings_(s),
+      links_(links),
       report_(report),
-      exchange_(s.exchange != nullptr ? *s.exchange : alone_),
+      exchange_(links.exchange != nullptr ? *links.exchange : alone_),
       own_islands_(
           island_block_of(s.islands, exchange_.rank(), exchange_.ranks())),
       layout_(layout_for(s, data.nvars)),
@@ -69,7 +71,7 @@ long search_run::mean_generation() const {
 // A stop the caller asks for, or the clock's: each process tells the others
 // at the epoch's end, so that all stop at the same generation.
 bool search_run::stop_requested() const {
-  return settings_.stop.stopped() || out_of_time();
+  return links_.stop.stopped() || out_of_time();
 }
 
 bool search_run::polishing_to_time() const {
@@ -130,14 +132,14 @@ search_run::pass_end search_run::run_pass(int pass) {
       restart[k] =
           generation_ - last_news_.improved_at(k) >= settings_.restart_after;
     }
-    if (settings_.checkpoint) save_state(pass, pass_start, restart);
+    if (links_.checkpoint) save_state(pass, pass_start, restart);
   }
 }
 
 search_result search_run::run() {
   result_.end = search_end::generation_limit;
   int first_pass = 0;
-  if (!settings_.resume.empty()) {
+  if (!links_.resume.empty()) {
     load_state();
     first_pass = resume_pass_;
   }
@@ -173,7 +175,8 @@ search_result search_run::run() {
 
 search_result run_search(const search_options& s,
                          const data_columns& data,
-                         search_reporter& report) {
+                         search_reporter& report,
+                         const search_links& links) {
   std::string why;
   if (!s.validate(&why)) {
     throw std::invalid_argument("extended search: " + why);
@@ -181,7 +184,7 @@ search_result run_search(const search_options& s,
   if (data.nvars < 1 || data.nrows < 1) {
     throw std::invalid_argument("extended search: no input or no row");
   }
-  return search_with_transforms(s, data, report);
+  return search_with_transforms(s, links, data, report);
 }
 
 }  // namespace gepfit

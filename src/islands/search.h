@@ -109,14 +109,21 @@ struct search_options {
   std::string functions1 = k_default_functions1;
   std::string functions2 = k_default_functions2;
   variation_rates rates;
+
+  // True when the search can run these options; otherwise false, with the
+  // reason in `why` when it is not null: sizes out of range, or a function
+  // set holding the constant symbol, whose reads the gene's numbers could
+  // not back.
+  bool validate(std::string* why) const;
+};
+
+// How a search is tied to its caller and its peers, beside the
+// algorithm's options: none of it changes what the search computes.
+struct search_links {
   // The caller's request to stop: the islands end their epoch early and
   // the search ends as interrupted; hurried, it skips the last tuning.
   // The search reads no other flag.
   stop_request stop;
-  // Called on an island's thread before each of its epochs with the
-  // island's index and the epoch's first generation; it may throw, and the
-  // search then throws the first island's exception. For tests.
-  std::function<void(int island, long generation)> epoch_hook;
   // The processes that share the islands, each evolving its block of them
   // (island_block_of) and all deciding together when to stop; null for
   // this process alone. Every process reports the same improvements and
@@ -125,16 +132,14 @@ struct search_options {
   // Called on rank 0 at every migration point with the search's whole
   // state, from which `resume` goes on. It may throw, as from the search.
   std::function<void(const std::string& state)> checkpoint;
-  // A state that `checkpoint` gave a search of the same settings: the
+  // A state that `checkpoint` gave a search of the same options: the
   // search goes on from it to the same result as a run never stopped, at
   // any thread or process count. Given to every process. Empty: afresh.
   std::string resume;
-
-  // True when the search can run these options; otherwise false, with the
-  // reason in `why` when it is not null: sizes out of range, or a function
-  // set holding the constant symbol, whose reads the gene's numbers could
-  // not back.
-  bool validate(std::string* why) const;
+  // Called on an island's thread before each of its epochs with the
+  // island's index and the epoch's first generation; it may throw, and the
+  // search then throws the first island's exception. For tests.
+  std::function<void(int island, long generation)> epoch_hook;
 };
 
 // A model the search found, with its size.
@@ -223,9 +228,10 @@ double search_bytes(const search_options& settings, int nvars, int nrows);
 // out, on whichever thread.
 search_result run_search(const search_options& settings,
                          const data_columns& data,
-                         search_reporter& report);
+                         search_reporter& report,
+                         const search_links& links = {});
 
-// Where a state that settings.checkpoint gave goes on from: the search
+// Where a state that links.checkpoint gave goes on from: the search
 // it was in (the target's, a function of the target's such as "1/y", or
 // none left but the final choice) and the generation of the whole run.
 struct resume_point {

@@ -29,7 +29,7 @@ std::vector<double> search_run::island_bests() const {
 void search_run::share_news(const std::vector<long>& ran) {
   last_news_.read(exchange_.all_gather(
       epoch_news::write(islands_, own_islands_.first, ran,
-                        settings_.stop.stopped(), out_of_time())));
+                        links_.stop.stopped(), out_of_time())));
 }
 
 void search_run::gather() {
@@ -87,7 +87,7 @@ long search_run::evolve_island(int k,
   const int n = settings_.islands;
   thread_tools& tools = *tools_[omp_get_thread_num()];
   island& isle = local(k);
-  if (settings_.epoch_hook) settings_.epoch_hook(k, start);
+  if (links_.epoch_hook) links_.epoch_hook(k, start);
   if (restart) {
     isle.restart(tools.evaluator, start);
     if (pass > 0 && k == 0 && have_champion_) {
@@ -116,7 +116,7 @@ long search_run::evolve_island(int k,
   }
   const bool tune =
       settings_.constants > 0 && settings_.tune_steps > 0 && epoch > 0;
-  if (tune && ran == epoch && !settings_.stop.hurried()) {
+  if (tune && ran == epoch && !links_.stop.hurried()) {
     isle.tune_front(tools.evaluator, tools.tuner, settings_.tune_steps,
                     settings_.tune_count, start + epoch);
   }

@@ -46,12 +46,12 @@ void search_run::save_state(int pass,
   state.migrants = migrants_;
   state.migrant_scores = migrant_scores_;
   state.migrant_coefficients = migrant_coefficients_;
-  settings_.checkpoint(write_search_state(state, settings_));
+  links_.checkpoint(write_search_state(state, settings_));
 }
 
 void search_run::load_state() {
   search_state state(layout_, settings_.islands);
-  read_search_state(settings_.resume, settings_, state);
+  read_search_state(links_.resume, settings_, state);
   for (int k = own_islands_.first; k < own_islands_.first + own_islands_.count;
        ++k) {
     state_reader in(state.islands[k]);

@@ -82,12 +82,14 @@ int seed_for(int seed, int j) {
 class staged_search {
  public:
   staged_search(const search_options& s,
+                const search_links& links,
                 const data_columns& data,
                 search_reporter& report)
       : settings_(s),
+        links_(links),
         data_(data),
         report_(report),
-        exchange_(s.exchange != nullptr ? *s.exchange : alone_),
+        exchange_(links.exchange != nullptr ? *links.exchange : alone_),
         keeps_front_(exchange_.rank() == 0),
         functions_(usable_transforms(data, s, s.transforms)),
         start_(clock_type::now()) {}
@@ -123,6 +125,7 @@ class staged_search {
                                                 std::int64_t stage_end);
 
   const search_options& settings_;
+  const search_links& links_;
   const data_columns& data_;
   search_reporter& report_;
   lone_exchange alone_;
@@ -172,14 +175,14 @@ staged_state staged_search::snapshot(int stage, std::int64_t stage_end) const {
 }
 
 void staged_search::save(const staged_state& state) const {
-  if (settings_.checkpoint && keeps_front_) {
-    settings_.checkpoint(write_staged_state(state, settings_));
+  if (links_.checkpoint && keeps_front_) {
+    links_.checkpoint(write_staged_state(state, settings_));
   }
 }
 
 std::function<void(const std::string&)> staged_search::saver(
     int stage, std::int64_t stage_end) {
-  if (!settings_.checkpoint) return nullptr;
+  if (!links_.checkpoint) return nullptr;
   return [this, stage, stage_end](const std::string& running) {
     staged_state state = snapshot(stage, stage_end);
     state.running = running;
@@ -188,7 +191,7 @@ std::function<void(const std::string&)> staged_search::saver(
 }
 
 bool staged_search::resume(staged_state& state) {
-  state = read_staged_state(settings_.resume, settings_);
+  state = read_staged_state(links_.resume, settings_);
   // Whether its models' genes read only inputs there are.
   check_staged_models(state, settings_, data_.nvars);
   // The same data give the same functions of the target.
@@ -232,9 +235,10 @@ bool staged_search::search_target(const staged_state& from) {
     of_target.time_limit =
         nanoseconds(std::max<std::int64_t>(1, stage_end - from.elapsed_ns));
   }
-  of_target.resume = from.running;
-  of_target.checkpoint = saver(0, stage_end);
-  result_ = search_run(of_target, data_, report_).run();
+  search_links to_target = links_;
+  to_target.resume = from.running;
+  to_target.checkpoint = saver(0, stage_end);
+  result_ = search_run(of_target, to_target, data_, report_).run();
   generations_ = result_.generations;
   if (count() == 0 || exact(result_.best) ||
       result_.end == search_end::interrupted) {
@@ -287,12 +291,13 @@ bool staged_search::search_function(int j, const staged_state& from) {
   const std::vector<double> z = transformed_target(functions_[j], data_);
   if (!fit_for_search(z)) return true;
   if (!resumed) save(snapshot(j + 1, stage_end));
-  of_function.resume = from.running;
-  of_function.checkpoint = saver(j + 1, stage_end);
+  search_links to_function = links_;
+  to_function.resume = from.running;
+  to_function.checkpoint = saver(j + 1, stage_end);
   data_columns of_z = data_;
   of_z.target = z.data();
   tick_reporter ticks(report_, generations_);
-  search_result found = search_run(of_function, of_z, ticks).run();
+  search_result found = search_run(of_function, to_function, of_z, ticks).run();
   // A model of T(y) holds no number beside one that cancels it, which F
   // would carry into the law's numbers. Even in a hurry (a gene's
   // evaluation each): a process's own flag must not part the processes'
@@ -339,7 +344,7 @@ search_result staged_search::finish() {
 }
 
 search_result staged_search::settle(search_result result) {
-  if (keeps_front_) settle_final_model(result, settings_, data_);
+  if (keeps_front_) settle_final_model(result, settings_, links_.stop, data_);
   if (exchange_.ranks() < 2) return result;
   state_writer out;
   put_model(out, result.best);
@@ -360,7 +365,7 @@ search_result staged_search::settle(search_result result) {
 
 search_result staged_search::run() {
   staged_state from;
-  const bool resumed = !settings_.resume.empty() && resume(from);
+  const bool resumed = !links_.resume.empty() && resume(from);
   if (!resumed) {
     if (!search_target(from)) {
       // Only the final choice is left, unless the run was stopped.
@@ -392,9 +397,10 @@ search_result staged_search::run() {
 }  // namespace
 
 search_result search_with_transforms(const search_options& s,
+                                     const search_links& links,
                                      const data_columns& data,
                                      search_reporter& report) {
-  return staged_search(s, data, report).run();
+  return staged_search(s, links, data, report).run();
 }
 
 }  // namespace gepfit

@@ -81,7 +81,7 @@ run_settings settings_for_fit(const fit_parameters& p) {
     check_functions(s.functions1, "functions1");
     check_functions(s.functions2, "functions2");
     std::string problem;
-    if (!search_options_for(s, {}).validate(&problem)) {
+    if (!search_options_for(s).validate(&problem)) {
       throw std::invalid_argument(problem);
     }
   }

@@ -99,8 +99,7 @@ std::unique_ptr<pass_reporter> python_view::passes(pass_reporter& report,
 }
 
 std::unique_ptr<search_reporter> python_view::search(search_reporter& report) {
-  return std::make_unique<search_feed>(report,
-                                       search_options_for(settings_, {}),
+  return std::make_unique<search_feed>(report, search_options_for(settings_),
                                        search_input_names(data_), feed_);
 }
 

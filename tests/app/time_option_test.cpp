@@ -101,7 +101,7 @@ TEST(TimeOptionTest, LiftsTheGenerationLimitUnlessGiven) {
     const checked run = check(args);
     ASSERT_TRUE(run.ok) << run.err;
     EXPECT_EQ(run.settings.max_iter, c.max_iter);
-    const search_options s = search_options_for(run.settings, {});
+    const search_options s = search_options_for(run.settings);
     EXPECT_EQ(s.max_iter, c.max_iter);
     EXPECT_EQ(s.time_limit.count(), c.nanoseconds);
     EXPECT_EQ(s.npass, 0);  // no limit on passes unless -b gives one

@@ -62,14 +62,15 @@ TEST(ExtendedSearchIslandsTest, AnIslandsExceptionReachesTheCaller) {
                    " threads");
       search_options s = small_settings();
       s.threads = threads;
-      s.epoch_hook = [&c](int island, long generation) {
+      search_links links;
+      links.epoch_hook = [&c](int island, long generation) {
         if (generation != c.at) return;
         if (island == 2) throw std::bad_alloc();
         if (island == 3) throw std::runtime_error("island 3");
       };
       recorder r;
       // Island 2's, the first in island order, whichever thread ran it.
-      EXPECT_THROW(run_search(s, t.view(), r), std::bad_alloc);
+      EXPECT_THROW(run_search(s, t.view(), r, links), std::bad_alloc);
     }
   }
 }
@@ -110,14 +111,15 @@ TEST(ExtendedSearchIslandsTest, AStopCountsOnlyTheGenerationsRun) {
     search_options s = small_settings();
     s.threads = threads;
     s.r2_target = 1.0;
-    s.stop.stop = &stop;
+    search_links links;
+    links.stop.stop = &stop;
     // Island 2 asks to stop as its third epoch begins: it runs none of
     // that epoch's generations, whatever the others ran.
-    s.epoch_hook = [&stop](int island, long generation) {
+    links.epoch_hook = [&stop](int island, long generation) {
       if (island == 2 && generation == 12) stop = true;
     };
     recorder r;
-    const search_result result = run_search(s, t.view(), r);
+    const search_result result = run_search(s, t.view(), r, links);
     EXPECT_EQ(result.end, search_end::interrupted);
     EXPECT_EQ(result.generations, 12);
     ASSERT_FALSE(r.progress.empty());

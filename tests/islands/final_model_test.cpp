@@ -100,7 +100,7 @@ TEST(FinalModelTest, ASnapNeverTakesAModelBelowTheTargetItMet) {
     result.front = {found};
     result.end = search_end::target_reached;
     result.target_generation = 7;
-    settle_final_model(result, s, t.view());
+    settle_final_model(result, s, {}, t.view());
     EXPECT_EQ(result.end, search_end::target_reached);
     EXPECT_EQ(result.target_generation, 7);
     EXPECT_GT(result.best.model.rsquare, target);
@@ -134,15 +134,15 @@ TEST(FinalModelTest, ChoosesFromTheWholeFrontThenCutsItForDisplay) {
     front.push_back(member(size, (0.9 - 0.01 * (size - 10)) * 1e-9));
   }
   std::atomic<bool> hurry{true};  // the numbers as they are
-  search_options s;
-  s.stop.hurry = &hurry;
+  const search_options s;
+  const stop_request hurried{nullptr, &hurry};
   search_result result;
   result.best = front.back();
   result.front = front;
   result.end = search_end::target_reached;
   const table rows =
       testing::make_table(1, 300, [](const double* x) { return x[0]; });
-  settle_final_model(result, s, rows.view());
+  settle_final_model(result, s, hurried, rows.view());
   EXPECT_EQ(result.best.size, 10);
   EXPECT_EQ(result.last_improvement.size, 14);
   EXPECT_LE(result.front.size(), 10u);
@@ -153,8 +153,8 @@ TEST(FinalModelTest, ChoosesFromTheWholeFrontThenCutsItForDisplay) {
 
 TEST(FinalModelTest, TheOutcomeIsThatOfTheModelSaved) {
   std::atomic<bool> hurry{true};
-  search_options s;
-  s.stop.hurry = &hurry;
+  const search_options s;
+  const stop_request hurried{nullptr, &hurry};
   const scored_model short_of_it = member(5, 2e-5, 40);
   const scored_model meets = member(9, 5e-6, 60);
   const struct {
@@ -188,7 +188,7 @@ TEST(FinalModelTest, TheOutcomeIsThatOfTheModelSaved) {
     result.best = short_of_it;
     result.front = c.front;
     result.end = c.end;
-    settle_final_model(result, s, table{}.view());
+    settle_final_model(result, s, hurried, table{}.view());
     EXPECT_EQ(result.end, c.outcome);
     EXPECT_EQ(result.target_generation, c.target_generation);
   }

@@ -56,15 +56,18 @@ struct rank_run {
 // r % 2 + 1 threads of its own.
 std::vector<rank_run> run_ranks(const search_options& base,
                                 const table& t,
-                                int ranks) {
+                                int ranks,
+                                const std::string& resume = "") {
   std::vector<rank_run> runs(static_cast<std::size_t>(ranks));
   thread_exchange_group group(ranks);
   const data_columns data = t.view();
   group.run([&](int rank, island_exchange& exchange) {
     search_options s = base;
-    s.exchange = &exchange;
     s.threads = rank % 2 + 1;
-    runs[rank].result = run_search(s, data, runs[rank].report);
+    search_links links;
+    links.exchange = &exchange;
+    links.resume = resume;
+    runs[rank].result = run_search(s, data, runs[rank].report, links);
   });
   return runs;
 }
@@ -91,22 +94,22 @@ TEST(SharedIslandsTest, EveryRankCountGivesTheLoneProcessResult) {
 TEST(SharedIslandsTest, AStopOnOneRankStopsEveryRankAlike) {
   const table t = problem();
   std::atomic<bool> stop{false};
-  search_options s = settings();
+  const search_options s = settings();
   const std::vector<rank_run> runs = [&] {
     std::vector<rank_run> out(3);
     thread_exchange_group group(3);
     const data_columns data = t.view();
     group.run([&](int rank, island_exchange& exchange) {
-      search_options mine = s;
-      mine.exchange = &exchange;
+      search_links links;
+      links.exchange = &exchange;
       if (rank == 1) {
         // Only rank 1 is asked to stop, during its second epoch.
-        mine.stop.stop = &stop;
-        mine.epoch_hook = [&](int, long generation) {
+        links.stop.stop = &stop;
+        links.epoch_hook = [&](int, long generation) {
           if (generation >= 6) stop.store(true);
         };
       }
-      out[rank].result = run_search(mine, data, out[rank].report);
+      out[rank].result = run_search(s, data, out[rank].report, links);
     });
     return out;
   }();
@@ -133,13 +136,15 @@ TEST(SharedIslandsTest, AResumedRunEndsAsTheRunNeverStopped) {
   const table t = problem();
   search_options s = settings();
   std::vector<std::string> states;
-  s.checkpoint = [&](const std::string& state) { states.push_back(state); };
+  search_links saving;
+  saving.checkpoint = [&](const std::string& state) {
+    states.push_back(state);
+  };
   recorder full_report;
-  const search_result full = run_search(s, t.view(), full_report);
+  const search_result full = run_search(s, t.view(), full_report, saving);
   // A checkpoint at every migration point of both passes.
   ASSERT_EQ(full.passes, 2);
   ASSERT_GE(states.size(), 10u);
-  s.checkpoint = nullptr;
   // The last state is the final choice's, with nothing left to search;
   // the one before it the last migration point's.
   ASSERT_EQ(resume_point_of(states.back(), s).search, "");
@@ -149,9 +154,7 @@ TEST(SharedIslandsTest, AResumedRunEndsAsTheRunNeverStopped) {
     for (const int ranks : {1, 3}) {
       SCOPED_TRACE("state " + std::to_string(pick) + ", " +
                    std::to_string(ranks) + " ranks");
-      search_options resumed = s;
-      resumed.resume = states[pick];
-      const std::vector<rank_run> runs = run_ranks(resumed, t, ranks);
+      const std::vector<rank_run> runs = run_ranks(s, t, ranks, states[pick]);
       EXPECT_EQ(outcome(runs[0].result), outcome(full));
       // What it reports is what the full run reported after the state.
       const std::string tail = improvements_text(runs[0].report);
@@ -171,13 +174,15 @@ TEST(SharedIslandsTest, AStateWithoutConstantsResumesToo) {
   s.constants = 0;
   s.functions1 = "SQ";
   std::vector<std::string> states;
-  s.checkpoint = [&](const std::string& state) { states.push_back(state); };
+  search_links saving;
+  saving.checkpoint = [&](const std::string& state) {
+    states.push_back(state);
+  };
   recorder full_report;
-  const search_result full = run_search(s, t.view(), full_report);
+  const search_result full = run_search(s, t.view(), full_report, saving);
   ASSERT_GE(states.size(), 10u);
-  s.checkpoint = nullptr;
-  s.resume = states[states.size() / 2];
-  const std::vector<rank_run> runs = run_ranks(s, t, 2);
+  const std::vector<rank_run> runs =
+      run_ranks(s, t, 2, states[states.size() / 2]);
   EXPECT_EQ(outcome(runs[0].result), outcome(full));
 }
 
@@ -191,16 +196,17 @@ TEST(SharedIslandsTest, AStateOfBatchedRowsResumesToo) {
   s.max_iter = 48;
   s.popsize = 12;
   std::vector<std::string> states;
-  s.checkpoint = [&](const std::string& state) { states.push_back(state); };
+  search_links saving;
+  saving.checkpoint = [&](const std::string& state) {
+    states.push_back(state);
+  };
   recorder full_report;
-  const search_result full = run_search(s, t.view(), full_report);
+  const search_result full = run_search(s, t.view(), full_report, saving);
   ASSERT_GE(states.size(), 4u);
-  s.checkpoint = nullptr;
   // Every state: a resumed run draws fewer batches than the whole one.
   for (std::size_t pick = 0; pick < states.size(); ++pick) {
     SCOPED_TRACE("state " + std::to_string(pick));
-    s.resume = states[pick];
-    const std::vector<rank_run> runs = run_ranks(s, t, 2);
+    const std::vector<rank_run> runs = run_ranks(s, t, 2, states[pick]);
     EXPECT_EQ(outcome(runs[0].result), outcome(full));
   }
 }
@@ -211,11 +217,11 @@ TEST(SharedIslandsTest, AStateOfOtherSettingsOrDamagedIsRefused) {
   s.max_iter = 12;
   s.npass = 1;
   std::string state;
-  s.checkpoint = [&](const std::string& bytes) { state = bytes; };
+  search_links saving;
+  saving.checkpoint = [&](const std::string& bytes) { state = bytes; };
   recorder r;
-  run_search(s, t.view(), r);
+  run_search(s, t.view(), r, saving);
   ASSERT_FALSE(state.empty());
-  s.checkpoint = nullptr;
   const struct {
     const char* name;
     void (*change)(search_options&, std::string&);
@@ -240,9 +246,11 @@ TEST(SharedIslandsTest, AStateOfOtherSettingsOrDamagedIsRefused) {
     search_options changed = s;
     std::string bytes = state;
     c.change(changed, bytes);
-    changed.resume = bytes;
+    search_links resuming;
+    resuming.resume = bytes;
     recorder report;
-    EXPECT_THROW(run_search(changed, t.view(), report), std::invalid_argument);
+    EXPECT_THROW(run_search(changed, t.view(), report, resuming),
+                 std::invalid_argument);
   }
 }
 
@@ -267,16 +275,18 @@ search_options staged_settings() {
 // collective the others never join.
 std::vector<rank_run> run_ranks_or_hang(
     int ranks,
-    const std::function<search_options(int rank)>& settings_of,
+    const std::function<void(search_options&, search_links&, int rank)>& change,
     const table& t) {
   std::vector<rank_run> runs(static_cast<std::size_t>(ranks));
   auto done = std::async(std::launch::async, [&] {
     thread_exchange_group group(ranks);
     const data_columns data = t.view();
     group.run([&](int rank, island_exchange& exchange) {
-      search_options s = settings_of(rank);
-      s.exchange = &exchange;
-      runs[rank].result = run_search(s, data, runs[rank].report);
+      search_options s = staged_settings();
+      search_links links;
+      links.exchange = &exchange;
+      change(s, links, rank);
+      runs[rank].result = run_search(s, data, runs[rank].report, links);
     });
   });
   if (done.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
@@ -291,10 +301,12 @@ TEST(SharedIslandsTest, AResumeFromEverySearchEndsAsTheRunNeverStopped) {
   const table t = inverse_problem();
   search_options s = staged_settings();
   std::vector<std::string> states;
-  s.checkpoint = [&](const std::string& state) { states.push_back(state); };
+  search_links saving;
+  saving.checkpoint = [&](const std::string& state) {
+    states.push_back(state);
+  };
   recorder full_report;
-  const search_result full = run_search(s, t.view(), full_report);
-  s.checkpoint = nullptr;
+  const search_result full = run_search(s, t.view(), full_report, saving);
   // The first and the last state of each search, and the final choice's.
   std::vector<std::size_t> picks;
   std::set<std::string> searches;
@@ -314,9 +326,7 @@ TEST(SharedIslandsTest, AResumeFromEverySearchEndsAsTheRunNeverStopped) {
       SCOPED_TRACE("state " + std::to_string(pick) + " (" + point.search +
                    " at " + std::to_string(point.generation) + "), " +
                    std::to_string(ranks) + " ranks");
-      search_options resumed = s;
-      resumed.resume = states[pick];
-      const std::vector<rank_run> runs = run_ranks(resumed, t, ranks);
+      const std::vector<rank_run> runs = run_ranks(s, t, ranks, states[pick]);
       EXPECT_EQ(outcome(runs[0].result), outcome(full));
       EXPECT_EQ(describe(runs.back().result.best), describe(full.best));
     }
@@ -331,22 +341,22 @@ TEST(SharedIslandsTest, RanksOfOtherClocksOrSignalsEndAlike) {
   std::atomic<bool> stop{false};
   const struct {
     const char* name;
-    std::function<void(search_options&, int rank)> change;
+    std::function<void(search_options&, search_links&, int rank)> change;
     bool interrupted;
   } cases[] = {
       {"rank 1's clock runs out at once",
-       [](search_options& s, int rank) {
+       [](search_options& s, search_links&, int rank) {
          s.time_limit = rank == 1
                             ? std::chrono::nanoseconds(1)
                             : std::chrono::nanoseconds(std::chrono::hours(1));
        },
        false},
       {"rank 2 is asked to stop, all have a time limit",
-       [&](search_options& s, int rank) {
+       [&](search_options& s, search_links& links, int rank) {
          s.time_limit = std::chrono::hours(1);
          if (rank != 2) return;
-         s.stop.stop = &stop;
-         s.epoch_hook = [&](int, long generation) {
+         links.stop.stop = &stop;
+         links.epoch_hook = [&](int, long generation) {
            if (generation >= 6) stop.store(true);
          };
        },
@@ -355,14 +365,7 @@ TEST(SharedIslandsTest, RanksOfOtherClocksOrSignalsEndAlike) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     stop.store(false);
-    const std::vector<rank_run> runs = run_ranks_or_hang(
-        3,
-        [&](int rank) {
-          search_options s = staged_settings();
-          c.change(s, rank);
-          return s;
-        },
-        t);
+    const std::vector<rank_run> runs = run_ranks_or_hang(3, c.change, t);
     EXPECT_EQ(runs[0].result.end == search_end::interrupted, c.interrupted);
     for (const rank_run& run : runs) {
       EXPECT_EQ(run.result.end, runs[0].result.end);

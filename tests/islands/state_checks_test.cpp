@@ -53,11 +53,14 @@ search_options settings() {
 
 // Every state a run of `s` saves: the run's, each holding its running
 // search's.
-std::vector<std::string> saved_states(search_options s, const table& t) {
+std::vector<std::string> saved_states(const search_options& s, const table& t) {
   std::vector<std::string> states;
-  s.checkpoint = [&](const std::string& state) { states.push_back(state); };
+  search_links saving;
+  saving.checkpoint = [&](const std::string& state) {
+    states.push_back(state);
+  };
   recorder report;
-  run_search(s, t.view(), report);
+  run_search(s, t.view(), report, saving);
   return states;
 }
 
@@ -344,11 +347,11 @@ class StateChecksTest : public ::testing::Test {
   }
   // Resumes from `bytes` and expects a refusal that says `reason`.
   void expect_refused(const std::string& bytes, const char* reason) const {
-    search_options resumed = settings_;
-    resumed.resume = bytes;
+    search_links resuming;
+    resuming.resume = bytes;
     recorder report;
     try {
-      run_search(resumed, data_.view(), report);
+      run_search(settings_, data_.view(), report, resuming);
       ADD_FAILURE() << "accepted";
     } catch (const std::invalid_argument& e) {
       EXPECT_NE(std::string(e.what()).find(reason), std::string::npos)

@@ -10,7 +10,7 @@ namespace gepfit {
 // improvement, result.front every member of the front), the run's result,
 // every change to its model made before its outcome is told:
 //  - result.best moves to result.last_improvement;
-//  - unless settings.stop is hurried, each member of the front has its
+//  - unless `stop` is hurried, each member of the front has its
 //    numbers folded and snapped (snap_constants) on every row of `data`,
 //    and a member no longer more accurate than a smaller one leaves;
 //  - result.best becomes the final choice (final_choice) of the whole
@@ -24,6 +24,7 @@ namespace gepfit {
 // A result with no front (another process's, or no model) keeps its best.
 void settle_final_model(search_result& result,
                         const search_options& settings,
+                        const stop_request& stop,
                         const data_columns& data);
 
 }  // namespace gepfit

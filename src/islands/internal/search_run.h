@@ -43,7 +43,9 @@ struct thread_tools {
 // chromosome, which a new pass hands to the first island.
 class search_run {
  public:
+  // `links` must outlive the run.
   search_run(const search_options& s,
+             const search_links& links,
              const data_columns& data,
              search_reporter& report);
   search_run(const search_run&) = delete;
@@ -103,6 +105,7 @@ class search_run {
   long mean_generation() const;
 
   const search_options& settings_;
+  const search_links& links_;
   search_reporter& report_;
   lone_exchange alone_;
   island_exchange& exchange_;

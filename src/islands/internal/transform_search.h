@@ -14,6 +14,7 @@ namespace gepfit {
 // join the front; the final model is chosen from the whole front. Every
 // search is deterministic, so one seed still gives one result.
 search_result search_with_transforms(const search_options& settings,
+                                     const search_links& links,
                                      const data_columns& data,
                                      search_reporter& report);
 
