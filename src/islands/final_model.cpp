@@ -7,13 +7,10 @@
 #include "islands/internal/final_choice.h"
 #include "islands/internal/multigene_eval.h"
 #include "islands/internal/pareto_front.h"
+#include "islands/internal/stage_parts.h"
 
 namespace gepfit {
 namespace {
-
-bool meets(const scored_model& m, double target) {
-  return !m.model.coefficients.empty() && m.model.rsquare > target;
-}
 
 // A snap may cost a member a little accuracy: the front keeps only
 // members more accurate than every smaller one.

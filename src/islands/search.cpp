@@ -8,7 +8,7 @@
 #include "islands/internal/final_choice.h"
 #include "islands/internal/power_seed.h"
 #include "islands/internal/search_run.h"
-#include "islands/internal/transform_search.h"
+#include "islands/internal/staged_search.h"
 #include "kernels/thread_team.h"
 
 namespace gepfit {

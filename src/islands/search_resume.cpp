@@ -1,16 +1,11 @@
-#include <omp.h>
-
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "islands/internal/byte_codec.h"
-#include "islands/internal/pareto_front.h"
 #include "islands/internal/search_run.h"
 #include "islands/internal/search_state.h"
 
-// Saving the search's state at a migration point and going on from it, and
-// the front of every process's islands.
+// Saving the search's state at a migration point and going on from it.
 namespace gepfit {
 
 void search_run::save_state(int pass,
@@ -74,43 +69,6 @@ void search_run::load_state() {
   migrants_ = state.migrants;
   migrant_scores_ = state.migrant_scores;
   migrant_coefficients_ = state.migrant_coefficients;
-}
-
-void search_run::rescore_records() {
-  const int n = static_cast<int>(islands_.size());
-  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(n));
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads_)
-  for (int k = 0; k < n; ++k) {
-    try {
-      islands_[k].rescore_records(tools_[omp_get_thread_num()]->evaluator);
-    } catch (...) {
-      errors[k] = std::current_exception();
-    }
-  }
-  for (const std::exception_ptr& error : errors) {
-    if (error) std::rethrow_exception(error);
-  }
-}
-
-std::vector<scored_model> search_run::front() {
-  rescore_records();
-  state_writer mine;
-  for (const island& isle : islands_) {
-    for (const scored_model& m : isle.by_size()) put_model(mine, m);
-  }
-  const std::vector<std::string> parts = exchange_.gather(mine.bytes());
-  if (exchange_.rank() != 0) return {};
-  std::vector<std::vector<scored_model>> lists;
-  for (const std::string& part : parts) {
-    for (state_reader in(part); !in.done();) {
-      lists.emplace_back(
-          static_cast<std::size_t>(layout_.genes * layout_.gene_symbols() + 1));
-      for (scored_model& m : lists.back()) m = get_model(in);
-    }
-  }
-  std::vector<const std::vector<scored_model>*> by_size;
-  for (const std::vector<scored_model>& list : lists) by_size.push_back(&list);
-  return pareto_front(by_size, result_.best);
 }
 
 }  // namespace gepfit

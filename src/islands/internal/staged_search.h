@@ -1,5 +1,5 @@
-#ifndef GEPFIT_ISLANDS_INTERNAL_TRANSFORM_SEARCH_H_
-#define GEPFIT_ISLANDS_INTERNAL_TRANSFORM_SEARCH_H_
+#ifndef GEPFIT_ISLANDS_INTERNAL_STAGED_SEARCH_H_
+#define GEPFIT_ISLANDS_INTERNAL_STAGED_SEARCH_H_
 
 #include "islands/search.h"
 #include "kernels/columns.h"
@@ -20,4 +20,4 @@ search_result search_with_transforms(const search_options& settings,
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_ISLANDS_INTERNAL_TRANSFORM_SEARCH_H_
+#endif  // GEPFIT_ISLANDS_INTERNAL_STAGED_SEARCH_H_

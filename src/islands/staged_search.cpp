@@ -1,4 +1,4 @@
-#include "islands/internal/transform_search.h"
+#include "islands/internal/staged_search.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +16,7 @@
 #include "islands/internal/pareto_front.h"
 #include "islands/internal/search_run.h"
 #include "islands/internal/search_state.h"
+#include "islands/internal/stage_parts.h"
 #include "islands/internal/staged_state.h"
 #include "islands/internal/state_checks.h"
 #include "islands/internal/target_transform.h"
@@ -25,57 +26,6 @@ namespace {
 
 using std::chrono::nanoseconds;
 using clock_type = std::chrono::steady_clock;
-
-// What a search of a transformed target tells: only the ticks, its
-// generations counted after those already run. Its models are of another
-// target; the caller hears of them as models of its own.
-class tick_reporter : public search_reporter {
- public:
-  tick_reporter(search_reporter& to, long offset) : to_(to), offset_(offset) {}
-  void improved(const scored_model&) override {}
-  void progressed(long, const std::vector<double>&) override {}
-  void tick(long generation) noexcept override {
-    to_.tick(offset_ + generation);
-  }
-
- private:
-  search_reporter& to_;
-  long offset_;
-};
-
-bool exact(const scored_model& m) {
-  return !m.model.coefficients.empty() && m.error <= k_tie_floor;
-}
-
-bool meets(const scored_model& m, double target) {
-  return !m.model.coefficients.empty() && m.model.rsquare > target;
-}
-
-// Keeps `m` as the most accurate model of its size.
-void keep_by_size(std::vector<scored_model>& by_size, scored_model m) {
-  if (m.model.coefficients.empty()) return;
-  const auto size = static_cast<std::size_t>(m.size);
-  if (size >= by_size.size()) by_size.resize(size + 1);
-  scored_model& kept = by_size[size];
-  if (kept.model.coefficients.empty() || m.error < kept.error) {
-    kept = std::move(m);
-  }
-}
-
-// Whether a transformed target can be searched: finite, and not the same
-// on every row (y a constant times m(x), or out of range once squared).
-bool fit_for_search(const std::vector<double>& z) {
-  for (const double v : z) {
-    if (!std::isfinite(v)) return false;
-  }
-  return std::any_of(z.begin(), z.end(), [&](double v) { return v != z[0]; });
-}
-
-// A seed for the search of transform j, apart from the target's own.
-int seed_for(int seed, int j) {
-  return static_cast<int>(static_cast<unsigned>(seed) + 1u +
-                          static_cast<unsigned>(j));
-}
 
 // The run's searches one after the other, with what they found so far;
 // the state it saves between and within them holds all of that.
