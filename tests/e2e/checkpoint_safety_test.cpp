@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/folder_listing.h"
 #include "support/run_binary.h"
 
 namespace gepfit::testing {
@@ -20,20 +21,6 @@ std::vector<std::string> extended_run(const std::string& key,
                                       const std::string& checkpoint) {
   return {"--search=extended",          "data.csv", key,
           "--checkpoint=" + checkpoint, "-i30",     "-p20"};
-}
-
-std::vector<std::string> names_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.push_back(entry.path().filename());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string last_line(const std::string& text) {
-  const std::size_t start = text.rfind('\n', text.size() - 2);
-  return text.substr(start == std::string::npos ? 0 : start + 1);
 }
 
 TEST(CheckpointSafetyTest, UnusableCheckpointIsRefusedBeforeTheData) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "keyfile/key_file_reader.h"
+#include "support/folder_listing.h"
 #include "support/run_binary.h"
 
 namespace gepfit::testing {
@@ -33,20 +34,6 @@ std::string plain_key_bytes() {
   const temp_folder dir;
   run_gepfit(short_run(test_data("run_product.csv"), dir / "plain.key"));
   return read_file(dir / "plain.key");
-}
-
-std::vector<std::string> names_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.push_back(entry.path().filename());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string last_line(const std::string& text) {
-  const std::size_t start = text.rfind('\n', text.size() - 2);
-  return text.substr(start == std::string::npos ? 0 : start + 1);
 }
 
 TEST(KeyFileSafetyTest, DeviceIsWrittenInPlaceNotReplaced) {

@@ -132,16 +132,30 @@ std::string outcome(const search_result& r) {
   return text;
 }
 
+// A whole run, with every state it saved on its way.
+struct saved_run {
+  search_result result;
+  recorder report;
+  std::vector<std::string> states;
+};
+
+saved_run run_saving(const search_options& s, const table& t) {
+  saved_run run;
+  search_links saving;
+  saving.checkpoint = [&](const std::string& state) {
+    run.states.push_back(state);
+  };
+  run.result = run_search(s, t.view(), run.report, saving);
+  return run;
+}
+
 TEST(SharedIslandsTest, AResumedRunEndsAsTheRunNeverStopped) {
   const table t = problem();
   search_options s = settings();
-  std::vector<std::string> states;
-  search_links saving;
-  saving.checkpoint = [&](const std::string& state) {
-    states.push_back(state);
-  };
-  recorder full_report;
-  const search_result full = run_search(s, t.view(), full_report, saving);
+  const saved_run whole = run_saving(s, t);
+  const std::vector<std::string>& states = whole.states;
+  const recorder& full_report = whole.report;
+  const search_result& full = whole.result;
   // A checkpoint at every migration point of both passes.
   ASSERT_EQ(full.passes, 2);
   ASSERT_GE(states.size(), 10u);
@@ -173,13 +187,9 @@ TEST(SharedIslandsTest, AStateWithoutConstantsResumesToo) {
   search_options s = settings();
   s.constants = 0;
   s.functions1 = "SQ";
-  std::vector<std::string> states;
-  search_links saving;
-  saving.checkpoint = [&](const std::string& state) {
-    states.push_back(state);
-  };
-  recorder full_report;
-  const search_result full = run_search(s, t.view(), full_report, saving);
+  const saved_run whole = run_saving(s, t);
+  const std::vector<std::string>& states = whole.states;
+  const search_result& full = whole.result;
   ASSERT_GE(states.size(), 10u);
   const std::vector<rank_run> runs =
       run_ranks(s, t, 2, states[states.size() / 2]);
@@ -195,13 +205,9 @@ TEST(SharedIslandsTest, AStateOfBatchedRowsResumesToo) {
   search_options s = settings();
   s.max_iter = 48;
   s.popsize = 12;
-  std::vector<std::string> states;
-  search_links saving;
-  saving.checkpoint = [&](const std::string& state) {
-    states.push_back(state);
-  };
-  recorder full_report;
-  const search_result full = run_search(s, t.view(), full_report, saving);
+  const saved_run whole = run_saving(s, t);
+  const std::vector<std::string>& states = whole.states;
+  const search_result& full = whole.result;
   ASSERT_GE(states.size(), 4u);
   // Every state: a resumed run draws fewer batches than the whole one.
   for (std::size_t pick = 0; pick < states.size(); ++pick) {
@@ -300,13 +306,9 @@ std::vector<rank_run> run_ranks_or_hang(
 TEST(SharedIslandsTest, AResumeFromEverySearchEndsAsTheRunNeverStopped) {
   const table t = inverse_problem();
   search_options s = staged_settings();
-  std::vector<std::string> states;
-  search_links saving;
-  saving.checkpoint = [&](const std::string& state) {
-    states.push_back(state);
-  };
-  recorder full_report;
-  const search_result full = run_search(s, t.view(), full_report, saving);
+  const saved_run whole = run_saving(s, t);
+  const std::vector<std::string>& states = whole.states;
+  const search_result& full = whole.result;
   // The first and the last state of each search, and the final choice's.
   std::vector<std::size_t> picks;
   std::set<std::string> searches;
