@@ -15,6 +15,11 @@ int longest_gene(const linear_model& model) {
   return static_cast<int>(longest);
 }
 
+// Rows evaluated at a time: their constants' columns stay in the cache.
+constexpr int k_slice_rows = 4096;
+
+int slice_rows(int nrows) { return std::max(1, std::min(nrows, k_slice_rows)); }
+
 }  // namespace
 
 gene_columns::gene_columns(const linear_model& model,
@@ -25,14 +30,15 @@ gene_columns::gene_columns(const linear_model& model,
       classes_(model_classes(data.nvars, functions1, functions2)),
       longest_(longest_gene(model)),
       program_(longest_),
-      scratch_(longest_, data.nrows),
-      inputs_(data.columns, data.columns + data.nvars),
-      numbers_(static_cast<std::size_t>(longest_) * data.nrows),
+      scratch_(longest_, slice_rows(data.nrows)),
+      inputs_(static_cast<std::size_t>(data.nvars + longest_)),
+      numbers_(static_cast<std::size_t>(longest_) * slice_rows(data.nrows)),
       values_(model.genes.size(),
               std::vector<double>(static_cast<std::size_t>(data.nrows))) {
+  const int slice = slice_rows(data.nrows);
   for (int k = 0; k < longest_; ++k) {
-    inputs_.push_back(numbers_.data() +
-                      static_cast<std::size_t>(k) * data.nrows);
+    inputs_[data.nvars + k] =
+        numbers_.data() + static_cast<std::size_t>(k) * slice;
   }
   for (const std::vector<double>& v : values_) pointers_.push_back(v.data());
   for (std::size_t g = 0; g < model.genes.size(); ++g) {
@@ -42,19 +48,27 @@ gene_columns::gene_columns(const linear_model& model,
 
 void gene_columns::evaluate(int g, const constant_gene& gene) {
   const int nvars = data_.nvars;
-  const int nrows = data_.nrows;
+  const int slice = slice_rows(data_.nrows);
   decode_flat(gene.symbols.data(), static_cast<int>(gene.symbols.size()),
               classes_, program_);
-  // Each constant as the search wires it.
+  // Each constant as the search wires it; its value is the same on every
+  // slice.
   wire_constants(program_, nvars, numbers_.data(),
-                 static_cast<std::size_t>(nrows), nrows, [&](int k) {
+                 static_cast<std::size_t>(slice), slice, [&](int k) {
                    const auto at = static_cast<std::size_t>(k);
                    return at < gene.constants.size() ? gene.constants[at] : 0.0;
                  });
-  data_columns view = data_;
-  view.columns = inputs_.data();
-  const double* out = evaluate_flat(program_, view, scratch_, 0);
-  std::copy_n(out, nrows, values_[g].data());
+  // Row by row the same operations: a slice's values are those of the
+  // whole column's rows.
+  for (int first = 0; first < data_.nrows; first += slice) {
+    data_columns view = data_;
+    view.nrows = std::min(slice, data_.nrows - first);
+    if (data_.target != nullptr) view.target = data_.target + first;
+    for (int k = 0; k < nvars; ++k) inputs_[k] = data_.columns[k] + first;
+    view.columns = inputs_.data();
+    const double* out = evaluate_flat(program_, view, scratch_, 0);
+    std::copy_n(out, view.nrows, values_[g].data() + first);
+  }
 }
 
 double model_error(const double* const* x,

@@ -12,7 +12,11 @@
 namespace gepfit {
 
 // The values of a model's genes on every row of the data, each gene
-// evaluated again on its own when its constants change.
+// evaluated again on its own when its constants change. A gene is
+// evaluated a slice of rows at a time, so that its constants' columns and
+// the evaluator's room are a slice long, whatever the data's length: on a
+// million rows a model lifted from a function of the target would else
+// fill a column of every constant.
 class gene_columns {
  public:
   gene_columns(const linear_model& model,
@@ -31,8 +35,8 @@ class gene_columns {
   int longest_;
   flat_program program_;
   flat_scratch scratch_;
-  std::vector<const double*> inputs_;  // the inputs, then the constants
-  std::vector<double> numbers_;        // a column per constant read
+  std::vector<const double*> inputs_;  // a slice's inputs, its constants
+  std::vector<double> numbers_;        // a slice per constant read
   std::vector<std::vector<double>> values_;
   std::vector<const double*> pointers_;
 };
