@@ -6,7 +6,7 @@
 #include "islands/internal/constant_fold.h"
 #include "islands/internal/error_floors.h"
 #include "islands/internal/gene_columns.h"
-#include "islands/internal/simple_values.h"
+#include "kernels/simple_values.h"
 #include "kernels/qr_fit.h"
 
 namespace gepfit {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "islands/internal/simple_values.h"
+#include "kernels/simple_values.h"
 #include "islands/search.h"
 #include "islands/search_checks.h"
 #include "support/fixtures.h"

@@ -1,5 +1,5 @@
-#ifndef GEPFIT_ISLANDS_INTERNAL_SIMPLE_VALUES_H_
-#define GEPFIT_ISLANDS_INTERNAL_SIMPLE_VALUES_H_
+#ifndef GEPFIT_KERNELS_SIMPLE_VALUES_H_
+#define GEPFIT_KERNELS_SIMPLE_VALUES_H_
 
 #include <vector>
 
@@ -17,4 +17,4 @@ std::vector<double> simple_values_near(double v, double reach = k_simple_reach);
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_ISLANDS_INTERNAL_SIMPLE_VALUES_H_
+#endif  // GEPFIT_KERNELS_SIMPLE_VALUES_H_

@@ -1,4 +1,4 @@
-#include "islands/internal/simple_values.h"
+#include "kernels/simple_values.h"
 
 #include <algorithm>
 #include <cmath>
