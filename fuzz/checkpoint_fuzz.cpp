@@ -21,7 +21,7 @@
 #include "islands/internal/search_state.h"
 #include "islands/internal/staged_state.h"
 #include "islands/internal/state_checks.h"
-#include "model/compact_formula.h"
+#include "simplify/compact_formula.h"
 #include "model/linear_model.h"
 
 namespace {
