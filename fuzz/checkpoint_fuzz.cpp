@@ -21,8 +21,8 @@
 #include "islands/internal/search_state.h"
 #include "islands/internal/staged_state.h"
 #include "islands/internal/state_checks.h"
-#include "simplify/compact_formula.h"
 #include "model/linear_model.h"
+#include "simplify/compact_formula.h"
 
 namespace {
 
