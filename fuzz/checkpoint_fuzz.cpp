@@ -113,7 +113,7 @@ void resume(const std::string& bytes, const fuzzing::checkpoint_setup& setup) {
     if (alone) throw;
     return;
   }
-  snap_result(result, s, setup.data());
+  // The search settles its final model (numbers folded and snapped) itself.
   use(result.best, setup);
   for (const scored_model& m : result.front) use(m, setup);
 }
