@@ -385,7 +385,9 @@ TEST(ExtendedChecksTest, OneTableGivesDefaultsRangesAndSearchText) {
       const bool inside = value >= o.range.low && value <= o.range.high;
       EXPECT_EQ(run.outcome,
                 inside ? scan_outcome::proceed : scan_outcome::error);
-      if (inside) EXPECT_EQ(run.settings.*c.field, value);
+      if (inside) {
+        EXPECT_EQ(run.settings.*c.field, value);
+      }
     }
     expected_text += " " + name + std::to_string(o.fallback());
   }
