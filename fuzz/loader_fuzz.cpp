@@ -36,7 +36,7 @@ void read_whole(const std::string& path,
   gepfit::table_options options;
   options.max_inputs = s.max_vars;
   options.max_rows = s.max_rows;
-  options.whole = true;
+  options.every_row = true;
   options.strict = strict;
   // Every other column unused: a strict reading checks the others only.
   for (int k = 0; strict && k <= s.max_vars; ++k) {

@@ -36,8 +36,9 @@ void console_reporter::improved(const pass_settings& s,
              out_);
   std::fprintf(out_, "\t R-square = %.3f\n", i.rsquare);
   if (s.verbose == 2) {
-    const std::string whole(i.gene, static_cast<std::size_t>(i.gene_length));
-    std::fprintf(out_, "%s\n", whole.c_str());
+    const std::string gene_text(i.gene,
+                                static_cast<std::size_t>(i.gene_length));
+    std::fprintf(out_, "%s\n", gene_text.c_str());
     std::fputs(et_outline(i.tree).c_str(), out_);
   }
   std::fflush(out_);

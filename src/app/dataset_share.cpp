@@ -51,11 +51,11 @@ std::optional<dataset> share_dataset(std::optional<dataset> data,
     if (!data) return std::nullopt;
   }
   const auto rows = static_cast<std::size_t>(data->nrows);
-  bool whole = share_column(data->target, rows, exchange);
+  bool shared_all = share_column(data->target, rows, exchange);
   for (std::vector<double>& column : data->columns) {
-    whole = share_column(column, rows, exchange) && whole;
+    shared_all = share_column(column, rows, exchange) && shared_all;
   }
-  if (!whole) return std::nullopt;
+  if (!shared_all) return std::nullopt;
   return data;
 }
 

@@ -21,7 +21,7 @@ table_options options_for(const run_settings& s) {
   options.max_rows = s.max_rows;
   // The extended search learns from no number that is not in the file;
   // the classic search reads as it always has.
-  options.whole = s.extended;
+  options.every_row = s.extended;
   options.strict = s.extended;
   return options;
 }

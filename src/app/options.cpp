@@ -25,10 +25,10 @@ namespace {
 // Converting an out-of-range double to an integer would be undefined.
 long truncate_clamped(double value, long low, long high) {
   if (std::isnan(value)) return 0;
-  double whole = std::trunc(value);
-  if (whole < static_cast<double>(low)) return low;
-  if (whole > static_cast<double>(high)) return high;
-  return static_cast<long>(whole);
+  double integral = std::trunc(value);
+  if (integral < static_cast<double>(low)) return low;
+  if (integral > static_cast<double>(high)) return high;
+  return static_cast<long>(integral);
 }
 
 // strtod at `text`; when no number stands there the value is 0 and the

@@ -10,7 +10,7 @@ enum class read_problem {
   read_error,    // the system failed a read: the data may not be complete
   empty,         // not a single line
   no_field,      // the first line holds separators only
-  short_line,    // whole reading: a line short of a row with data after it
+  short_line,    // every-row reading: a line short of a row with data after it
   empty_field,   // strict reading: a field of a row holds nothing
   not_a_number,  // strict reading: a field of a row holds no number
 };

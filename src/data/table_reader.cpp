@@ -138,7 +138,7 @@ std::optional<dataset> table_reader::read_rows() {
 // Reads lines into `data` until max_rows observations, the end of the
 // file, a line short of a row or, in a strict reading, a field that is
 // empty or no number. False, with the reason in status_, when a read
-// failed, a strict reading met such a field or, in a whole reading, the
+// failed, a strict reading met such a field or, in an every-row reading, the
 // short line has data after it.
 bool table_reader::read_observations(dataset& data) {
   std::string line = std::move(first_line_);
@@ -161,7 +161,7 @@ bool table_reader::read_observations(dataset& data) {
       if (!bad_field.ok()) break;
     }
     if (!add_observation(fields, data)) {
-      if (options_.whole &&
+      if (options_.every_row &&
           !only_blank_lines_left(line, *lines_, options_.delimiters)) {
         short_line = line_no;
       }

@@ -23,7 +23,7 @@ struct table_options {
   // Whether every row must be read: a line short of a row is then an
   // error unless only blank lines follow it, where otherwise it ends the
   // observations silently.
-  bool whole = false;
+  bool every_row = false;
   // Whether every field a row gives must be a number, where otherwise an
   // empty field is skipped (runs of delimiters separate) and a field that
   // is no number reads as what strtod makes of it.
@@ -79,11 +79,11 @@ class table_reader {
 
   // Reads up to options.max_rows observations: the first line is the
   // first unless it is the header. A line with fewer than nvars() + 1
-  // fields ends the reading (see table_options::whole); fields past them
+  // fields ends the reading (see table_options::every_row); fields past them
   // are ignored, and a field that is no number reads as what strtod makes
   // of it unless options.strict. Returns the dataset, its head filled from
   // head(), or nothing with the reason in status(): read_error, short_line
-  // when whole, empty_field or not_a_number when strict.
+  // when every_row, empty_field or not_a_number when strict.
   // Needs a successful opening; call it once.
   std::optional<dataset> read_rows();
 

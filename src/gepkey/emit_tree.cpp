@@ -35,7 +35,7 @@ class language_style : public formula_style {
     if (language_.note) language_.note(op);
     node_form form;
     if (op == operation::zero) {
-      form.whole = language_.zero.c_str();
+      form.replacement = language_.zero.c_str();
       return form;
     }
     const function_form& f = language_.forms[position_of(op)];

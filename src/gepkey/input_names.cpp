@@ -45,7 +45,7 @@ std::optional<std::vector<std::string>> header_names(const std::string& path,
                                                      std::FILE* err) {
   table_options options;
   options.max_rows = 0;
-  options.whole = true;
+  options.every_row = true;
   const std::optional<dataset> data = read_data(path, options, err);
   if (!data) return std::nullopt;
   if (!data->has_header) {

@@ -210,7 +210,7 @@ std::optional<model_rows> load_model_data(const std::string& path,
                                           const model_columns& columns,
                                           std::FILE* err) {
   table_options options;
-  options.whole = true;
+  options.every_row = true;
   options.strict = true;
   table_reader reader(path, options);
   if (!reader.status().ok()) {

@@ -54,10 +54,11 @@ void append_linear_model(dataset& data,
   const std::string terminals = make_terminals(ninputs);
   const std::vector<et_ptr> trees =
       build_model_trees(model, model_classes(ninputs, functions1, functions2));
-  const bool whole = trees.size() == model.genes.size();
+  const bool every_gene_decodes = trees.size() == model.genes.size();
   append_column(data, [&](const double* row) {
-    return whole ? eval_linear_model(model, trees, terminals.c_str(), row)
-                 : k_nan;
+    return every_gene_decodes
+               ? eval_linear_model(model, trees, terminals.c_str(), row)
+               : k_nan;
   });
 }
 

@@ -42,9 +42,9 @@ class formula_walk {
     const int b = write(node->right.get(), form.bare_operands);
     if (!form.two_operands) out_.resize(second);
     out_ += after;
-    if (form.whole != nullptr) {
+    if (form.replacement != nullptr) {
       out_.resize(start);
-      out_ += form.whole;
+      out_ += form.replacement;
     }
     const int nesting = 1 + std::max(a, b);
     if (max_nesting_ > 0 && nesting >= max_nesting_) {

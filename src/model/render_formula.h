@@ -23,7 +23,7 @@ struct node_form {
   bool group = false;
   // When set, the node is written as this text instead (a function that
   // computes a constant); its operands are still walked, then dropped.
-  const char* whole = nullptr;
+  const char* replacement = nullptr;
 };
 
 // What a formula makes of the nodes of a tree.

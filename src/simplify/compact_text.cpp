@@ -70,12 +70,12 @@ class text_writer {
   // function's value or a group to a power written as one, or a power.
   static bool bare_divisor(const factor& f) {
     const atom& a = *f.base;
-    const bool whole = f.exponent % 2 == 0 || a.range.nonnegative();
+    const bool sign_free = f.exponent % 2 == 0 || a.range.nonnegative();
     switch (a.kind) {
       case atom_kind::variable:
       case atom_kind::call:
       case atom_kind::group:
-        return f.exponent == 1 || whole;
+        return f.exponent == 1 || sign_free;
       case atom_kind::power:
         return f.exponent == 1;
       case atom_kind::quotient:
@@ -133,9 +133,10 @@ class text_writer {
       const factor& one = f.terms[0].factors[0];
       const atom_kind kind = one.base->kind;
       const bool raised = one.exponent != 1;
-      const bool whole = one.exponent % 2 == 0 || one.base->range.nonnegative();
+      const bool sign_free =
+          one.exponent % 2 == 0 || one.base->range.nonnegative();
       if ((kind == atom_kind::variable || kind == atom_kind::call) &&
-          (!raised || (divisor && whole))) {
+          (!raised || (divisor && sign_free))) {
         return form(f);
       }
     }

@@ -233,7 +233,7 @@ TEST_F(TableReaderTest, OpeningFailsWithAReason) {
   }
 }
 
-// Applying a model must give a value for every row: in a whole reading a
+// Applying a model must give a value for every row: in an every-row reading a
 // line short of a row is an error unless only blank lines follow it.
 TEST_F(TableReaderTest, WholeReadingDropsNoRow) {
   const struct {
@@ -263,7 +263,7 @@ TEST_F(TableReaderTest, WholeReadingDropsNoRow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     table_options options;
-    options.whole = true;
+    options.every_row = true;
     options.max_inputs = c.max_inputs;
     table_reader reader(file_of(c.contents), options);
     ASSERT_TRUE(reader.status().ok());
@@ -326,7 +326,7 @@ TEST_F(TableReaderTest, StrictReadingRefusesFieldsThatAreNoNumbers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     table_options options;
-    options.whole = true;
+    options.every_row = true;
     options.strict = true;
     options.unused = c.unused;
     options.max_inputs = c.max_inputs;
@@ -356,7 +356,7 @@ TEST_F(TableReaderTest, StrictReadingKeepsTheColumns) {
 TEST_F(TableReaderTest, NarrowedReadingTakesTheColumnsAsked) {
   table_options options;
   options.strict = true;
-  options.whole = true;
+  options.every_row = true;
   table_reader reader(file_of("id,a,b,c\nr1,1,2,x\nr2,3,4,\n"), options);
   ASSERT_TRUE(reader.status().ok());
   EXPECT_EQ(reader.nvars(), 3);

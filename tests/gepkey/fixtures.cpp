@@ -86,7 +86,7 @@ dataset load_example(const std::string& path) {
   options.delimiters = settings.delimiters;
   options.max_inputs = settings.max_vars;
   options.max_rows = settings.max_rows;
-  options.whole = true;
+  options.every_row = true;
   table_reader reader(path, options);
   EXPECT_TRUE(reader.status().ok()) << path;
   std::optional<dataset> data;
