@@ -84,7 +84,6 @@ class tree_builder {
     t->kind = t->right ? k_two_operand : t->left ? k_one_operand : k_terminal;
     return t;
   }
-  const node& at(int n) const { return nodes_[n]; }
 
  private:
   std::string functions1_;
@@ -135,8 +134,8 @@ int build_monomial(tree_builder& b,
 // head (functions come before the terminals of their level, not all
 // before all terminals: check each position), the rest within the tail.
 bool fits_head(const constant_gene& gene, int head) {
-  for (std::size_t p = static_cast<std::size_t>(head);
-       p < gene.symbols.size(); ++p) {
+  for (std::size_t p = static_cast<std::size_t>(head); p < gene.symbols.size();
+       ++p) {
     if (find_function_symbol(gene.symbols[p]) != nullptr) return false;
   }
   return static_cast<int>(gene.symbols.size()) <= 2 * head + 1;

@@ -100,8 +100,9 @@ search_run::pass_end search_run::run_pass(int pass) {
     resume_pass_ = -1;
   }
   for (long epoch = first_epoch;; epoch = settings_.migration_interval) {
-    if (settings_.max_iter >= 0)
+    if (settings_.max_iter >= 0) {
       epoch = std::min(epoch, settings_.max_iter - generation_);
+    }
     generation_ += evolve_islands(pass, epoch, restart);
     std::fill(restart.begin(), restart.end(), 0);
     gather();

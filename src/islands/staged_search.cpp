@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -69,10 +68,12 @@ class staged_search {
   // The state with the run's results so far, at `stage`.
   staged_state snapshot(int stage, std::int64_t stage_end) const;
   void save(const staged_state& state) const;
-  // A checkpoint writer for the search of `stage`, whose own state it
-  // carries.
-  std::function<void(const std::string&)> saver(int stage,
-                                                std::int64_t stage_end);
+  // The links of the search of `stage`, going on from `running` (empty:
+  // afresh): the run's own, with a checkpoint writer that carries the
+  // stage's state around that search's own.
+  search_links links_for(int stage,
+                         std::int64_t stage_end,
+                         const std::string& running);
 
   const search_options& settings_;
   const search_links& links_;
@@ -130,14 +131,22 @@ void staged_search::save(const staged_state& state) const {
   }
 }
 
-std::function<void(const std::string&)> staged_search::saver(
-    int stage, std::int64_t stage_end) {
-  if (!links_.checkpoint) return nullptr;
-  return [this, stage, stage_end](const std::string& running) {
-    staged_state state = snapshot(stage, stage_end);
-    state.running = running;
-    save(state);
-  };
+search_links staged_search::links_for(int stage,
+                                      std::int64_t stage_end,
+                                      const std::string& running) {
+  search_links links;
+  links.stop = links_.stop;
+  links.exchange = links_.exchange;
+  links.epoch_hook = links_.epoch_hook;
+  links.resume = running;
+  if (links_.checkpoint) {
+    links.checkpoint = [this, stage, stage_end](const std::string& state_of) {
+      staged_state state = snapshot(stage, stage_end);
+      state.running = state_of;
+      save(state);
+    };
+  }
+  return links;
 }
 
 bool staged_search::resume(staged_state& state) {
@@ -175,8 +184,9 @@ bool staged_search::search_target(const staged_state& from) {
   std::int64_t stage_end = 0;
   if (count() > 0) {
     stage_end = settings_.time_limit.count() / 2;
-    if (settings_.max_iter >= 0)
+    if (settings_.max_iter >= 0) {
       of_target.max_iter = settings_.max_iter - settings_.max_iter / 2;
+    }
   } else {
     stage_end = settings_.time_limit.count();
   }
@@ -185,9 +195,7 @@ bool staged_search::search_target(const staged_state& from) {
     of_target.time_limit =
         nanoseconds(std::max<std::int64_t>(1, stage_end - from.elapsed_ns));
   }
-  search_links to_target = links_;
-  to_target.resume = from.running;
-  to_target.checkpoint = saver(0, stage_end);
+  const search_links to_target = links_for(0, stage_end, from.running);
   result_ = search_run(of_target, to_target, data_, report_).run();
   generations_ = result_.generations;
   if (count() == 0 || exact(result_.best) ||
@@ -241,9 +249,7 @@ bool staged_search::search_function(int j, const staged_state& from) {
   const std::vector<double> z = transformed_target(functions_[j], data_);
   if (!fit_for_search(z)) return true;
   if (!resumed) save(snapshot(j + 1, stage_end));
-  search_links to_function = links_;
-  to_function.resume = from.running;
-  to_function.checkpoint = saver(j + 1, stage_end);
+  const search_links to_function = links_for(j + 1, stage_end, from.running);
   data_columns of_z = data_;
   of_z.target = z.data();
   tick_reporter ticks(report_, generations_);
@@ -253,8 +259,9 @@ bool staged_search::search_function(int j, const staged_state& from) {
   // evaluation each): a process's own flag must not part the processes'
   // best models.
   fold_constants(found.best, of_z, of_function);
-  for (scored_model& member : found.front)
+  for (scored_model& member : found.front) {
     fold_constants(member, of_z, of_function);
+  }
   scored_model m;
   if (lift_to_y(functions_[j], found.best, settings_, data_, m)) {
     m.generation += generations_;
