@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "simplify/value_range.h"
+#include "expr/value_range.h"
 
 namespace gepfit {
 

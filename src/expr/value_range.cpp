@@ -1,4 +1,4 @@
-#include "simplify/value_range.h"
+#include "expr/value_range.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -72,13 +72,28 @@ value_range absolute(const value_range& a) {
 
 // |a|^b: bounded when b is one finite number.
 value_range power(const value_range& a, const value_range& b) {
-  const value_range base = absolute(a);
+  value_range base = absolute(a);
+  // pow(-0, -3) is -infinity where the evaluator's |-0| gives +0.
+  base.lo += 0.0;
+  base.hi += 0.0;
   const bool constant = b.lo == b.hi && !b.nan && std::isfinite(b.lo);
   if (constant && b.lo == 0.0) return value_range::exactly(1.0);
   if (base.lo == 1.0 && base.hi == 1.0 && !base.nan) {
     return value_range::exactly(1.0);
   }
-  if (!constant) return {0.0, k_inf, a.nan || b.nan};
+  if (!constant) {
+    if (a.nan || b.nan || !b.finite() || !base.finite()) {
+      return {0.0, k_inf, a.nan || b.nan};
+    }
+    // pow is monotone in each operand on a base of one side of 1 and an
+    // exponent of one sign, where it is 1: over a box it meets its bounds
+    // at the corners, which hold 1 between them when the box spans those.
+    const double c[] = {std::pow(base.lo, b.lo), std::pow(base.lo, b.hi),
+                        std::pow(base.hi, b.lo), std::pow(base.hi, b.hi)};
+    const double lo = *std::min_element(c, c + 4);
+    const double hi = *std::max_element(c, c + 4);
+    return {std::max(0.0, below(lo)), above(hi), std::isnan(lo + hi)};
+  }
   const double to_lo = std::pow(base.lo, b.lo);
   const double to_hi = std::pow(base.hi, b.lo);
   const double lo = std::min(to_lo, to_hi);

@@ -1,5 +1,5 @@
-#ifndef GEPFIT_SIMPLIFY_VALUE_RANGE_H_
-#define GEPFIT_SIMPLIFY_VALUE_RANGE_H_
+#ifndef GEPFIT_EXPR_VALUE_RANGE_H_
+#define GEPFIT_EXPR_VALUE_RANGE_H_
 
 #include "expr/operations.h"
 
@@ -33,4 +33,4 @@ value_range range_of(operation op, const value_range& a, const value_range& b);
 
 }  // namespace gepfit
 
-#endif  // GEPFIT_SIMPLIFY_VALUE_RANGE_H_
+#endif  // GEPFIT_EXPR_VALUE_RANGE_H_
