@@ -5,6 +5,7 @@ written, with the operations of gepfit's evaluator (a^b is |a|^b, sqrt and
 log take |a|, cbrt keeps the sign, a division by 0 gives -sign(a)), so that
 it can be held against the saved key file's predictions.
 """
+import math
 import re
 
 import numpy as np
@@ -22,17 +23,51 @@ def _divide(a, b):
                                         np.where(a > 0, -1.0, 0.0)))
 
 
+def _libm(function):
+    """A C library function on every element: numpy's own sin, cos, exp,
+    log and pow part from glibc's in the last bit on about half of all
+    arguments, and a law that cancels magnifies that bit."""
+    each = np.frompyfunc(function, 1, 1)
+    return lambda a: np.asarray(each(np.asarray(a, dtype=float)), dtype=float)
+
+
+def _safe(function):
+    """function(a), with NaN where the C library reports a domain or range
+    error by raising, as C returns it (or infinity for an overflow)."""
+    def value(*a):
+        try:
+            return function(*a)
+        except OverflowError:
+            return math.inf
+        except ValueError:
+            return math.nan
+    return value
+
+
+_cos, _sin = _libm(_safe(math.cos)), _libm(_safe(math.sin))
+_exp = _libm(_safe(math.exp))
+_log = _libm(lambda a: -math.inf if a == 0 else _safe(math.log)(a))
+# C's pow(0, b < 0) is infinity where Python's raises.
+_pow = np.frompyfunc(
+    lambda a, b: math.inf if a == 0 and b < 0 else _safe(math.pow)(a, b), 2, 1)
+
 FUNCTIONS = {
     "abs": np.abs,
-    "cos": np.cos,
-    "sin": np.sin,
-    "exp": np.exp,
-    "log": lambda a: np.log(np.abs(a)),
+    "cos": _cos,
+    "sin": _sin,
+    "exp": _exp,
+    "log": lambda a: _log(np.abs(a)),
     "sqrt": lambda a: np.sqrt(np.abs(a)),
-    "cbrt": lambda a: np.sign(a) * np.abs(a)**0.3333333333333333,
+    "cbrt": lambda a: np.sign(a) * _power(np.abs(a), 0.3333333333333333),
     # Halfway cases away from zero, as C's round.
     "round": lambda a: np.sign(a) * np.floor(np.abs(a) + 0.5),
 }
+
+
+def _power(a, b):
+    """|a|^b by the C library's pow."""
+    return np.asarray(_pow(np.abs(np.asarray(a, dtype=float)),
+                           np.asarray(b, dtype=float)), dtype=float)
 
 
 def _tokens(text):
@@ -97,7 +132,7 @@ class _Reader:
         base = self.primary()
         if self.take("^"):
             with np.errstate(all="ignore"):
-                return np.abs(base)**self.unary()
+                return _power(base, self.unary())
         return base
 
     def primary(self):

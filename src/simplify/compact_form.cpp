@@ -167,7 +167,12 @@ std::string form_key(const linear_form& form) {
 linear_form add(const linear_form& a, const linear_form& b) {
   linear_form sum = a;
   sum.constant = ops::add(a.constant, b.constant);
-  for (const term& t : b.terms) {
+  const bool constant_from_b = a.constant == 0.0 && b.constant != 0.0;
+  for (std::size_t k = 0; k < b.terms.size(); ++k) {
+    if (constant_from_b && k == b.constant_at) {
+      sum.constant_at = sum.terms.size();
+    }
+    const term& t = b.terms[k];
     auto like = std::find_if(sum.terms.begin(), sum.terms.end(),
                              [&](const term& s) { return s.key == t.key; });
     const bool finite = t.range.finite();
@@ -178,6 +183,9 @@ linear_form add(const linear_form& a, const linear_form& b) {
     }
     like->coefficient = ops::add(like->coefficient, t.coefficient);
     if (like->coefficient == 0.0 && finite) sum.terms.erase(like);
+  }
+  if (constant_from_b && b.constant_at >= b.terms.size()) {
+    sum.constant_at = sum.terms.size();
   }
   return sum;
 }
@@ -195,6 +203,7 @@ linear_form scale(const linear_form& a, double k) {
   linear_form scaled;
   // A product's absent constant is no 0 to multiply by an infinity.
   scaled.constant = a.constant == 0.0 ? 0.0 : ops::multiply(k, a.constant);
+  scaled.constant_at = a.constant_at;
   for (const term& t : a.terms) {
     if (k == 0.0 && t.range.finite() && std::isfinite(t.coefficient)) continue;
     scaled.terms.push_back(t);

@@ -36,6 +36,10 @@ struct term {
 struct linear_form {
   double constant = 0.0;
   std::vector<term> terms;  // in the order they first appeared
+  // The number of terms before the constant, as it first appeared: a sum
+  // written in the order it is computed rounds as it does, which matters
+  // where its terms cancel.
+  std::size_t constant_at = 0;
   bool is_constant() const { return terms.empty(); }
   // One term and no constant: a scaled product.
   bool is_product() const { return terms.size() == 1 && constant == 0.0; }

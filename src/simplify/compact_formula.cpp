@@ -15,6 +15,9 @@ std::optional<linear_form> compact_model(const linear_model& model,
     const double c = model.coefficients[i + 1];
     if (c != 0.0) sum = add(sum, scale(compact_tree(tree.get()), c));
   }
+  // The intercept stands last, as a regression's does; without one, a
+  // gene's constant stands where the gene adds it.
+  if (model.coefficients[0] != 0.0) sum.constant_at = sum.terms.size();
   return sum;
 }
 

@@ -20,23 +20,29 @@ class text_writer {
   explicit text_writer(const std::function<std::string(int)>& name)
       : name_(name) {}
 
+  // The terms in their order, the constant where it stands among them.
   std::string form(const linear_form& f) const {
+    if (f.is_constant()) return number(f.constant);
     std::string out;
-    for (const term& t : f.terms) {
-      const bool minus = std::signbit(t.coefficient) && t.coefficient != 0.0;
+    const auto signed_part = [&out](bool minus, const std::string& text) {
       if (out.empty()) {
         out += minus ? "-" : "";
       } else {
         out += minus ? " - " : " + ";
       }
-      out += product(t, std::fabs(t.coefficient));
-    }
-    if (out.empty()) return number(f.constant);
-    if (f.constant != 0.0) {
+      out += text;
+    };
+    const auto constant = [&] {
       const bool minus = std::signbit(f.constant) && !std::isnan(f.constant);
-      out += minus ? " - " : " + ";
-      out += number(std::fabs(f.constant));
+      signed_part(minus, number(std::fabs(f.constant)));
+    };
+    for (std::size_t k = 0; k < f.terms.size(); ++k) {
+      if (k == f.constant_at && f.constant != 0.0) constant();
+      const term& t = f.terms[k];
+      const bool minus = std::signbit(t.coefficient) && t.coefficient != 0.0;
+      signed_part(minus, product(t, std::fabs(t.coefficient)));
     }
+    if (f.constant_at >= f.terms.size() && f.constant != 0.0) constant();
     return out;
   }
 

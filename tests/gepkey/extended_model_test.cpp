@@ -48,7 +48,7 @@ TEST(ExtendedModelTest, ShowsTheCompactLawThenTheModelAsScored) {
   // kept (it gives the negated sign of its dividend); then the model as
   // scored.
   const std::string formula =
-      "d = 2.5e-300*x1 + 1e-17*(log(x2)/0) + 3*x1^(-x3 + 2.5) - "
+      "d = 2.5e-300*x1 + 1e-17*(log(x2)/0) + 3*x1^(2.5 - x3) - "
       "7.25e-05*sin(3*cbrt(x2)) + 281630872686200352\t R-square = 0.987654\n"
       "As scored: d = 0.1 + (-2.5)*(((-1e-300)*x1)+exp(0.42023920419888583)) + "
       "1e-17*(log(x2)/(-0)) + 3*(x1^(2.5-x3)) + "

@@ -234,6 +234,34 @@ TEST(CompactEquivalenceTest, TextComputesTheScoredModel) {
   EXPECT_LT(unsteady, rows / 200) << unsteady;
 }
 
+// A sum whose terms cancel, as a law found through y^2 sums them: written
+// in the order it is computed (the constant first here), the printed law
+// gives the saved model's very bits, where another order moves the last
+// bit of 25000 and the cancellation leaves that bit a large share of a
+// value near 0.
+TEST(CompactEquivalenceTest, ASumThatCancelsIsWrittenInTheOrderItIsComputed) {
+  const linear_model model{
+      {{"++*?*?C?Cba", {25041.58295804446, 252.6155159389, -25294.19847398356}}},
+      {0.0, 1.0}};
+  const test_alphabet a{"default functions", "ab?", k_default_functions1,
+                        k_default_functions2, "", 6};
+  const std::string text =
+      compact_formula(model, 2, a.functions1, a.functions2, letter);
+  EXPECT_EQ(text.rfind("25041.58295804446 - ", 0), 0u) << text;
+  const std::vector<et_ptr> trees =
+      build_model_trees(model, model_classes(2, a.functions1, a.functions2));
+  formula_reader reader(text);
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> near_zero(-0.05, 0.05);
+  for (int i = 0; i < 200; ++i) {
+    const std::vector<double> row{near_zero(rng), near_zero(rng)};
+    const std::optional<double> law = reader.value(row);
+    ASSERT_TRUE(law.has_value()) << text;
+    ASSERT_EQ(*law, scored_value(model, trees, a.terminals, row))
+        << text << " at " << ::testing::PrintToString(row);
+  }
+}
+
 // The law as printed and the model as saved agree to 1e-12 of the value
 // on new rows of ordinary inputs, where the model divides by no zero and
 // its own arithmetic in doubles holds ten times that (its long double
