@@ -109,7 +109,10 @@ class Regressor(RegressorMixin, BaseEstimator):
     folded and like terms combined), scored_model_ (the formula exactly
     as scored, which predict computes), pareto_front_ (size, error = 1 - R-square, R-square
     and formula of each model no other beats in both; a pandas DataFrame
-    where pandas is installed), rsquare_, and interrupted_.
+    where pandas is installed), rsquare_, validation_rsquare_ (on few
+    rows, every fifth row is left out of the extended search and the
+    final model chosen by its R-square on them, then fitted on all rows;
+    None when no rows were left out), and interrupted_.
 
     Ctrl-C (KeyboardInterrupt) during fit stops the search at its next
     generation; the best model found is kept, then KeyboardInterrupt is
@@ -220,6 +223,7 @@ class Regressor(RegressorMixin, BaseEstimator):
         self._key = key
         self.model_, self.scored_model_ = _final_formulas(key)
         self.rsquare_ = info["rsquare"]
+        self.validation_rsquare_ = info.get("validation_rsquare")
         if not front:  # the classic search: its final model alone
             front = [(info["size"], 1.0 - info["rsquare"], info["rsquare"], self.model_)]
         self.pareto_front_ = _front_table(

@@ -64,6 +64,8 @@ run_summary extended_summary(const run_settings& settings,
     summary.model_kind = final_model::extended;
     summary.extended = result.best.model;
     summary.found_as = result.best.found_as;
+    summary.validation_rows = result.validation_rows;
+    summary.validation_rsquare = result.validation_rsquare;
   }
   return summary;
 }

@@ -67,7 +67,13 @@ void print_outcome(const search_result& r,
     std::fprintf(out, "  (found as a law of %s)\n",
                  found_as_text(r.best, data, names).c_str());
   }
-  if (r.best.size != r.last_improvement.size) {
+  if (r.validation_rows > 0) {
+    std::fprintf(out,
+                 "  (of the Pareto front by its R-square of %.6f on the %d "
+                 "rows left out of the search, every %dth; then fitted on "
+                 "all rows)\n",
+                 r.validation_rsquare, r.validation_rows, k_held_out_every);
+  } else if (r.best.size != r.last_improvement.size) {
     std::fprintf(out,
                  "  (of the Pareto front by the Bayesian information "
                  "criterion, over the last improvement of size %d)\n",

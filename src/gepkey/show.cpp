@@ -233,6 +233,12 @@ void print_extended_model(const key_model& model,
     std::fprintf(out, "Found as a law of %s.\n",
                  target_function_text(*summary.found_as, of, name).c_str());
   }
+  if (summary.validation_rows > 0) {
+    std::fprintf(out,
+                 "Chosen by its R-square of %.6f on %d rows left out of the "
+                 "search, then fitted on all rows.\n",
+                 summary.validation_rsquare, summary.validation_rows);
+  }
 }
 
 }  // namespace

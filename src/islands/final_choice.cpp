@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 #include "islands/internal/multigene_eval.h"
@@ -19,22 +20,57 @@ double information_criterion(double error, int size, int rows) {
 
 std::size_t final_choice(const std::vector<scored_model>& front,
                          int rows,
-                         double target) {
-  const bool any_beats = std::any_of(
-      front.begin(), front.end(),
-      [&](const scored_model& m) { return m.model.rsquare > target; });
-  std::size_t chosen = front.size();
-  double least = std::numeric_limits<double>::infinity();
-  for (std::size_t k = 0; k < front.size(); ++k) {
-    const scored_model& m = front[k];
-    if (any_beats && !(m.model.rsquare > target)) continue;
-    const double c = information_criterion(m.error, m.size, rows);
-    if (chosen == front.size() || c < least) {
-      chosen = k;
-      least = c;
+                         double target,
+                         const std::vector<bool>& bounded,
+                         const std::vector<validation_score>& validation) {
+  // A law: a member that beats the target, or is exact where the target
+  // is out of reach, on the rows searched and on those left out.
+  const auto beats = [&](std::size_t k) {
+    const bool held_out_too =
+        validation.empty() || 1.0 - validation[k].error > target ||
+        validation[k].error <= k_tie_floor;
+    return (front[k].model.rsquare > target || front[k].error <= k_tie_floor) &&
+           held_out_too;
+  };
+  const auto is_bounded = [&](std::size_t k) {
+    return bounded.empty() || bounded[k];
+  };
+  // The first tier that holds a member: the bounded members that meet the
+  // target, any that does (a law keeps its pole), the bounded ones, all.
+  const std::function<bool(std::size_t)> tiers[] = {
+      [&](std::size_t k) { return beats(k) && is_bounded(k); },
+      beats,
+      is_bounded,
+      [](std::size_t) { return true; },
+  };
+  for (int tier = 0; tier < 4; ++tier) {
+    const auto& eligible = tiers[tier];
+    std::size_t chosen = front.size();
+    double least = std::numeric_limits<double>::infinity();
+    const bool by_validation = tier >= 2 && !validation.empty();
+    for (std::size_t k = 0; k < front.size(); ++k) {
+      if (!eligible(k)) continue;
+      const scored_model& m = front[k];
+      const double c = by_validation
+                           ? validation[k].error
+                           : information_criterion(m.error, m.size, rows);
+      if (chosen == front.size() || c < least) {
+        chosen = k;
+        least = c;
+      }
     }
+    if (chosen == front.size()) continue;
+    if (by_validation) {
+      // The smallest member within one standard error of the least
+      // held-out error: the rest of the difference may be the folds'.
+      const double within = least + validation[chosen].spread;
+      for (std::size_t k = 0; k < chosen; ++k) {
+        if (eligible(k) && validation[k].error <= within) return k;
+      }
+    }
+    return chosen;
   }
-  return chosen;
+  return 0;
 }
 
 double model_key(const scored_model& m, double parsimony) {

@@ -1,13 +1,19 @@
 #include "islands/internal/final_model.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
+#include "islands/internal/bounded_model.h"
 #include "islands/internal/constant_snap.h"
 #include "islands/internal/final_choice.h"
+#include "islands/internal/gene_columns.h"
+#include "islands/internal/held_out.h"
 #include "islands/internal/multigene_eval.h"
 #include "islands/internal/pareto_front.h"
 #include "islands/internal/stage_parts.h"
+#include "kernels/qr_fit.h"
 
 namespace gepfit {
 namespace {
@@ -26,11 +32,29 @@ std::vector<scored_model> front_steps_of(std::vector<scored_model> members) {
   return front;
 }
 
-void decide_outcome(search_result& result, double target) {
+// The numbers a model fits: its genes' constants and its coefficients
+// that are not 0.
+int parameters_of(const linear_model& model) {
+  int count = 0;
+  for (const constant_gene& gene : model.genes) {
+    count += static_cast<int>(gene.constants.size());
+  }
+  for (const double c : model.coefficients) count += c != 0.0;
+  return count;
+}
+
+// A model meets the target on all rows and on those left out, and with
+// fewer numbers than rows: one that can pass through every row has found
+// nothing.
+void decide_outcome(search_result& result, double target, int rows) {
   if (result.end == search_end::interrupted) return;
-  if (!meets(result.best, target)) {
-    // The searches end as met only with a model that meets the target,
-    // which the choice then keeps and no snap takes below it.
+  const bool held_out_meets = result.validation_rows == 0 ||
+                              result.validation_rsquare > target;
+  if (!meets(result.best, target) || !held_out_meets ||
+      parameters_of(result.best.model) >= rows) {
+    if (result.end == search_end::target_reached) {
+      result.end = search_end::generation_limit;
+    }
     result.target_generation = -1;
     return;
   }
@@ -40,22 +64,82 @@ void decide_outcome(search_result& result, double target) {
   }
 }
 
+// Which members stay bounded near the data (see bounded_over).
+std::vector<bool> bounded_members(const std::vector<scored_model>& front,
+                                  const search_options& settings,
+                                  const data_columns& data) {
+  const symbol_classes classes = model_classes(
+      data.nvars, settings.functions1.c_str(), settings.functions2.c_str());
+  const std::vector<value_range> box = widened_box(data);
+  const value_range target = target_range(data);
+  std::vector<bool> bounded;
+  for (const scored_model& m : front) {
+    bounded.push_back(bounded_over(m.model, classes, box, target));
+  }
+  return bounded;
+}
+
+// Each member's score on the rows left out of the search; none without.
+std::vector<validation_score> validation_of(
+    const std::vector<scored_model>& front,
+    const search_options& settings,
+    const run_rows& rows) {
+  std::vector<validation_score> scores;
+  if (rows.held_out == nullptr) return scores;
+  for (const scored_model& m : front) {
+    scores.push_back(score_held_out(m.model, *rows.held_out, settings));
+  }
+  return scores;
+}
+
+// The model's coefficients fitted again on all rows, its genes kept, and
+// its error that of the model as it then stands on them.
+void refit_on_all(scored_model& m,
+                  const search_options& settings,
+                  const data_columns& all) {
+  const int g = static_cast<int>(m.model.genes.size());
+  const gene_columns genes(m.model, all, settings.functions1.c_str(),
+                           settings.functions2.c_str());
+  const combination_target target = make_combination_target(all.target,
+                                                            all.nrows);
+  std::vector<double> c(g + 1);
+  qr_fit fit(std::max(g, 1), all.nrows);
+  const double share = fit.fit(genes.columns(), g, target, c.data());
+  if (!std::isfinite(share)) return;
+  const double error = scored_model_error(genes.columns(), g, c.data(), target);
+  if (!std::isfinite(error)) return;
+  m.model.coefficients = c;
+  m.error = error;
+  m.model.rsquare = 1.0 - error;
+}
+
 }  // namespace
 
 void settle_final_model(search_result& result,
                         const search_options& settings,
                         const stop_request& stop,
-                        const data_columns& data) {
+                        const run_rows& rows) {
   result.last_improvement = result.best;
   if (result.front.empty()) return;
+  const data_columns& data = rows.searched;
   if (!stop.hurried()) {
     for (scored_model& m : result.front) snap_constants(m, data, settings);
     result.front = front_steps_of(std::move(result.front));
   }
-  const std::size_t chosen =
-      final_choice(result.front, data.nrows, settings.r2_target);
+  const std::vector<validation_score> validation =
+      validation_of(result.front, settings, rows);
+  const std::size_t chosen = final_choice(
+      result.front, data.nrows, settings.r2_target,
+      bounded_members(result.front, settings, rows.all()), validation);
+  if (!validation.empty()) {
+    result.validation_rows = rows.held_out->nrows;
+    result.validation_rsquare = 1.0 - validation[chosen].error;
+    scored_model& m = result.front[chosen];
+    refit_on_all(m, settings, rows.all());
+    if (!stop.hurried()) snap_constants(m, rows.all(), settings);
+  }
   result.best = result.front[chosen];
-  decide_outcome(result, settings.r2_target);
+  decide_outcome(result, settings.r2_target, rows.all().nrows);
   result.front = display_front(std::move(result.front), chosen);
 }
 

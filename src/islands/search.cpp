@@ -6,7 +6,9 @@
 #include <string>
 
 #include "islands/internal/final_choice.h"
+#include "islands/internal/held_out.h"
 #include "islands/internal/power_seed.h"
+#include "islands/internal/row_copy.h"
 #include "islands/internal/search_run.h"
 #include "islands/internal/staged_search.h"
 #include "kernels/thread_team.h"
@@ -185,7 +187,18 @@ search_result run_search(const search_options& s,
   if (data.nvars < 1 || data.nrows < 1) {
     throw std::invalid_argument("extended search: no input or no row");
   }
-  return search_with_transforms(s, links, data, report);
+  if (!holds_out_rows(data.nrows)) {
+    return search_with_transforms(s, links, run_rows{data}, report);
+  }
+  const std::vector<int> searched = split_rows(data.nrows, false);
+  const std::vector<int> held_out = split_rows(data.nrows, true);
+  row_copy searched_rows(data, static_cast<int>(searched.size()));
+  searched_rows.fill(data, searched);
+  row_copy held_out_rows(data, static_cast<int>(held_out.size()));
+  held_out_rows.fill(data, held_out);
+  return search_with_transforms(
+      s, links, run_rows{searched_rows.data(), &held_out_rows.data(), &data},
+      report);
 }
 
 }  // namespace gepfit

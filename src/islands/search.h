@@ -179,6 +179,17 @@ enum class search_end {
   time_limit,  // settings.time_limit ran out
 };
 
+// On few rows a model's error on the rows it was searched on flatters
+// it: its genes, not only its coefficients, are fitted to their noise.
+// Every k_held_out_every-th row is then left out of the search, and the
+// final model is chosen by its error on those rows. On fewer than
+// k_held_out_min_rows rows too few would be left out to tell models
+// apart; on more than k_held_out_max_rows the rows searched tell it
+// fairly, and the criterion chooses.
+constexpr int k_held_out_every = 5;
+constexpr int k_held_out_min_rows = 20;
+constexpr int k_held_out_max_rows = 10000;
+
 struct search_result {
   search_end end = search_end::generation_limit;
   // The generations every island ran, each counted once; after a stop some
@@ -204,6 +215,12 @@ struct search_result {
   // the final model does not beat it. `end` is target_reached exactly when
   // the final model beats it, unless the run was interrupted.
   long target_generation = -1;
+  // On few rows, every k_held_out_every-th row is left out of the search
+  // and the final model is chosen on them: how many, and its R-square on
+  // them (with the coefficients fitted on the rows searched). 0 rows when
+  // none were left out.
+  int validation_rows = 0;
+  double validation_rsquare = 0.0;
   // The models no other beats in both size and 1 - R-square, smallest
   // first, as saved: at most ten of them (when there are more, the
   // smallest, the most accurate, the final model and those that gain most

@@ -32,15 +32,16 @@ class staged_search {
  public:
   staged_search(const search_options& s,
                 const search_links& links,
-                const data_columns& data,
+                const run_rows& rows,
                 search_reporter& report)
       : settings_(s),
         links_(links),
-        data_(data),
+        rows_(rows),
+        data_(rows.searched),
         report_(report),
         exchange_(links.exchange != nullptr ? *links.exchange : alone_),
         keeps_front_(exchange_.rank() == 0),
-        functions_(usable_transforms(data, s, s.transforms)),
+        functions_(usable_transforms(rows.searched, s, s.transforms)),
         start_(clock_type::now()) {}
 
   search_result run();
@@ -77,7 +78,8 @@ class staged_search {
 
   const search_options& settings_;
   const search_links& links_;
-  const data_columns& data_;
+  const run_rows& rows_;
+  const data_columns& data_;  // the rows searched
   search_reporter& report_;
   lone_exchange alone_;
   island_exchange& exchange_;
@@ -301,7 +303,7 @@ search_result staged_search::finish() {
 }
 
 search_result staged_search::settle(search_result result) {
-  if (keeps_front_) settle_final_model(result, settings_, links_.stop, data_);
+  if (keeps_front_) settle_final_model(result, settings_, links_.stop, rows_);
   if (exchange_.ranks() < 2) return result;
   state_writer out;
   put_model(out, result.best);
@@ -355,9 +357,9 @@ search_result staged_search::run() {
 
 search_result search_with_transforms(const search_options& s,
                                      const search_links& links,
-                                     const data_columns& data,
+                                     const run_rows& rows,
                                      search_reporter& report) {
-  return staged_search(s, links, data, report).run();
+  return staged_search(s, links, rows, report).run();
 }
 
 }  // namespace gepfit

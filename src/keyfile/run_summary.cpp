@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "expr/input_name.h"
 #include "expr/limits.h"
@@ -274,8 +275,10 @@ void encode_run_summary(const run_summary& s, std::string& out) {
   const bool extended = s.model_kind == final_model::extended;
   assert(s.extended.has_value() == extended);
   assert(!s.found_as || extended);
+  assert(s.validation_rows == 0 || extended);
   const std::uint32_t version =
       !extended && s.search.empty()  ? k_summary_version_1
+      : s.validation_rows > 0        ? k_summary_version_5
       : s.found_as                   ? k_summary_version_4
       : s.end == run_end::time_limit ? k_summary_version_3
                                      : k_summary_version_2;
@@ -294,6 +297,12 @@ void encode_run_summary(const run_summary& s, std::string& out) {
     if (extended) put_linear_model(body, *s.extended);
   }
   if (version == k_summary_version_4) put_target_function(body, *s.found_as);
+  if (version == k_summary_version_5) {
+    put_int32(body, s.found_as ? 1 : 0);
+    if (s.found_as) put_target_function(body, *s.found_as);
+    put_int32(body, s.validation_rows);
+    put_double(body, s.validation_rsquare);
+  }
 
   const std::size_t start = out.size();
   out.append(k_summary_tag);
@@ -316,9 +325,9 @@ run_summary_result decode_run_summary(std::string_view bytes) {
   field_reader lead(bytes.substr(k_summary_tag.size()));
   const auto version = static_cast<std::uint32_t>(lead.int32());
   const auto size = static_cast<std::uint32_t>(lead.int32());
-  if (version < k_summary_version_1 || version > k_summary_version_4) {
+  if (version < k_summary_version_1 || version > k_summary_version_5) {
     return failure("its version " + std::to_string(version) +
-                   " is not one of the versions 1 to 4 this program reads");
+                   " is not one of the versions 1 to 5 this program reads");
   }
   if (size != bytes.size() - k_lead_size - k_crc_size) {
     return failure("it announces " + std::to_string(size) +
@@ -355,9 +364,22 @@ run_summary_result decode_run_summary(std::string_view bytes) {
     if (extended) s.extended = read_linear_model(in);
   }
   bool function_known = true;
+  bool validation_known = true;
   if (version == k_summary_version_4) {
     s.found_as = read_target_function(in);
     function_known = s.found_as.has_value() && extended;
+  }
+  if (version == k_summary_version_5) {
+    const std::int32_t has_function = in.int32();
+    if (has_function == 1) {
+      s.found_as = read_target_function(in);
+      function_known = s.found_as.has_value();
+    }
+    s.validation_rows = in.int32();
+    s.validation_rsquare = in.real();
+    validation_known = extended && (has_function == 0 || has_function == 1) &&
+                       s.validation_rows > 0 &&
+                       !std::isnan(s.validation_rsquare);
   }
   if (!in.ok() || nnames < 0 || nnames > k_max_names || in.left() != 0) {
     return failure("its content does not have the layout of version " +
@@ -365,6 +387,10 @@ run_summary_result decode_run_summary(std::string_view bytes) {
   }
   if (!known_end(end, version) || !known_model(kind, version)) {
     return failure("it names an unknown end of the run or kind of model");
+  }
+  if (!validation_known) {
+    return failure("it holds a score on rows left out of the search that no "
+                   "extended run writes");
   }
   if (!function_known) {
     return failure(

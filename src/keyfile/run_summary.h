@@ -69,6 +69,10 @@ struct run_summary {
   // The function of the target of whose law `extended` is the lifted
   // form, when the search found it so; only with an extended model.
   std::optional<target_function> found_as;
+  // Rows left out of the search that chose the extended model, and its
+  // R-square on them; 0 rows when none were left out.
+  std::int32_t validation_rows = 0;
+  double validation_rsquare = 0.0;
 };
 
 // The block: an 8-byte tag "gepfit\x1a\x01", a uint32 version, a uint32 size
@@ -85,19 +89,26 @@ struct run_summary {
 // Version 4 is version 3 followed by the function of the target that the
 // extended model was found as a law of: an int32 target_transform and an
 // int32 count of whole exponents of the inputs with the int32 exponents
-// (each -3 to 3; a count of 0 but for the product of powers).
+// (each -3 to 3; a count of 0 but for the product of powers). Version 5
+// is version 3 followed by an int32 1 and the function of the target as
+// in version 4, or an int32 0 when there is none, then the int32 count of
+// rows left out of the search that chose the model (at least 1) and the
+// model's R-square on them as a double.
 constexpr std::string_view k_summary_tag{"gepfit\x1a\x01", 8};
 constexpr std::uint32_t k_summary_version_1 = 1;
 constexpr std::uint32_t k_summary_version_2 = 2;
 constexpr std::uint32_t k_summary_version_3 = 3;
 constexpr std::uint32_t k_summary_version_4 = 4;
+constexpr std::uint32_t k_summary_version_5 = 5;
 
 // Appends the block of `summary` to `out`: version 1, byte for byte as
 // programs that know no other write it, when the summary has no search
-// options and no extended model; else version 4 when the extended model
+// options and no extended model; else version 5 when rows were left out
+// of the search (validation_rows), version 4 when the extended model
 // was found as a law of a function of the target, version 3 when the run
 // ended at its time limit, and version 2 otherwise. `extended` must be
-// present exactly when model_kind is extended, and `found_as` only then.
+// present exactly when model_kind is extended, and `found_as` and
+// validation rows only then.
 void encode_run_summary(const run_summary& summary, std::string& out);
 
 // Either the summary that `bytes` (the block, and nothing after it) holds

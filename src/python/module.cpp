@@ -142,6 +142,10 @@ py::dict key_info(const std::string& key_bytes) {
   if (key.summary && key.summary->extended) {
     info["rsquare"] = key.summary->extended->rsquare;
     info["size"] = model_size(*key.summary->extended);
+    if (key.summary->validation_rows > 0) {
+      info["validation_rows"] = key.summary->validation_rows;
+      info["validation_rsquare"] = key.summary->validation_rsquare;
+    }
   } else if (!key.records.empty()) {
     info["rsquare"] = key.records.back().rsquare;
     int size = 0;

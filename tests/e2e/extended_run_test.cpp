@@ -138,7 +138,7 @@ std::vector<double> fields_of(const std::string& line) {
 // what gepkey predicts with the key on new rows.
 TEST(ExtendedRunTest, ALawOfAFunctionOfTheTargetSaysSo) {
   const temp_folder folder;
-  const std::string data = write_mass_law(folder, "mass.csv", 0, 200);
+  const std::string data = write_mass_law(folder, "mass.csv", 0, 250);
   const std::string key = folder / "mass.key";
   const run_result run =
       run_gepfit({"--search=extended", data, key, "-p100", "-i1200", "-t2"});

@@ -86,10 +86,16 @@ TEST(ExtendedSearchBatchTest, ReportsExactScoresOfEveryRowWhateverTheThreads) {
       std::vector<const scored_model*> models{&result.best};
       for (const scored_model& m : result.front) models.push_back(&m);
       for (const scored_model& m : r.improvements) models.push_back(&m);
+      // The final model is fitted again on all rows when some were left
+      // out of the search; the rest are scored on the rows searched.
+      const table searched = testing::searched_part(t);
       for (const scored_model* m : models) {
         SCOPED_TRACE(describe(*m));
         with_functions += reads_a_function(m->model);
-        EXPECT_EQ(bits(m->error), bits(exact_error(m->model, s, t)));
+        const bool on_all = result.validation_rows > 0 &&
+                            describe(*m) == describe(result.best);
+        EXPECT_EQ(bits(m->error),
+                  bits(exact_error(m->model, s, on_all ? t : searched)));
       }
       EXPECT_GT(with_functions, 0);
       const std::string text = describe(result, r);

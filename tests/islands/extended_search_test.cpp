@@ -85,9 +85,12 @@ TEST(ExtendedSearchTest, APassThatStopsImprovingEnds) {
   // Each pass ends within a migration interval of going `patience`
   // generations without improving the best: the pass that found it, and
   // the other one, if it came after.
-  EXPECT_GE(result.generations, result.best.generation + s.patience);
+  // The last improvement's generation: the final model, chosen on rows
+  // left out of the search, may be an older one.
+  const long improved = result.last_improvement.generation;
+  EXPECT_GE(result.generations, improved + s.patience);
   EXPECT_LE(result.generations,
-            result.best.generation + 2 * (s.patience + s.migration_interval));
+            improved + 2 * (s.patience + s.migration_interval));
   check_run(result, r, s, t);
 }
 

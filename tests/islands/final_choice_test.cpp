@@ -86,6 +86,32 @@ TEST(FinalChoiceTest, PicksByTheCriterionFromTheFront) {
   }
 }
 
+// A member that blows up near the data is passed over while a bounded one
+// is there, even one of a worse fit, unless it meets the target: a law
+// keeps its poles. With none bounded, all count.
+TEST(FinalChoiceTest, PrefersMembersBoundedNearTheData) {
+  const std::vector<scored_model> front{member(3, 4e-2), member(7, 2e-4),
+                                        member(15, 1e-6), member(60, 8e-7)};
+  struct choice_case {
+    std::vector<bool> bounded;
+    double target;
+    std::size_t chosen;
+  };
+  const choice_case cases[] = {
+      {{true, true, false, false}, 0.99999999, 1},
+      {{true, false, false, false}, 0.99999999, 0},
+      {{false, false, false, false}, 0.99999999, 2},
+      {{}, 0.99999999, 2},
+      {{true, true, false, false}, 0.99999, 2},
+      {{true, true, false, true}, 0.99999, 3},
+      {{true, true, true, true}, 0.99999, 2},
+  };
+  for (const choice_case& c : cases) {
+    EXPECT_EQ(final_choice(front, 300, c.target, c.bounded), c.chosen)
+        << c.target << " " << c.bounded.size();
+  }
+}
+
 TEST(FinalChoiceTest, MoreRowsMakeEachSymbolDearerAndEachGainWorthMore) {
   // The criterion's parts, for random errors, sizes and row counts.
   std::mt19937 random(7);
@@ -113,8 +139,9 @@ TEST(FinalChoiceTest, MoreRowsMakeEachSymbolDearerAndEachGainWorthMore) {
 TEST(FinalChoiceTest, TheSearchKeepsTheLawNotTheNoise) {
   // sin(a) with noise in the last digits of the other input's values: the
   // search's selection takes models that fit some of the noise, the
-  // final choice the law.
-  const testing::table t = testing::make_table(2, 40, [](const double* r) {
+  // final choice the law. On 19 rows, too few to leave any out, the
+  // criterion chooses.
+  const testing::table t = testing::make_table(2, 19, [](const double* r) {
     return std::sin(r[0]) + 0.1 * std::sin(1e3 * r[1]);
   });
   int larger = 0;

@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "islands/internal/held_out.h"
 #include "islands/search.h"
 #include "islands/search_checks.h"
 #include "kernels/qr_fit.h"
@@ -100,7 +102,7 @@ TEST(FinalModelTest, ASnapNeverTakesAModelBelowTheTargetItMet) {
     result.front = {found};
     result.end = search_end::target_reached;
     result.target_generation = 7;
-    settle_final_model(result, s, {}, t.view());
+    settle_final_model(result, s, {}, run_rows{t.view()});
     EXPECT_EQ(result.end, search_end::target_reached);
     EXPECT_EQ(result.target_generation, 7);
     EXPECT_GT(result.best.model.rsquare, target);
@@ -109,6 +111,66 @@ TEST(FinalModelTest, ASnapNeverTakesAModelBelowTheTargetItMet) {
     // Below a lower target, 1/2 costs no more than a snap may.
     EXPECT_EQ(result.best.model.coefficients[2] == 0.5, target == 0.999);
   }
+}
+
+// A model of `genes`, each one input, its coefficients fitted on `t`.
+scored_model fitted_on(const table& t, std::vector<std::string> genes) {
+  scored_model m;
+  std::vector<const double*> x;
+  for (std::string& symbols : genes) {
+    x.push_back(t.columns[symbols[0] - 'a'].data());
+    m.size += static_cast<int>(symbols.size());
+    m.model.genes.push_back({std::move(symbols), {}});
+  }
+  const int g = static_cast<int>(x.size());
+  const combination_target target =
+      make_combination_target(t.target.data(), t.nrows());
+  qr_fit qr(g, t.nrows());
+  m.model.coefficients.resize(g + 1);
+  m.error = qr.fit(x.data(), g, target, m.model.coefficients.data());
+  m.model.rsquare = 1.0 - m.error;
+  return m;
+}
+
+// On few rows the final model is chosen on the rows the search left out,
+// then fitted on all rows; a noisy fit is no law found.
+TEST(FinalModelTest, ChoosesOnRowsLeftOutThenFitsOnAll) {
+  table t = testing::make_table(3, 100, [](const double* x) { return 2 * x[0]; });
+  for (int i = 0; i < t.nrows(); ++i) t.target[i] += 0.3 * std::sin(7.3 * i * i);
+  const table searched = testing::rows_of(t, split_rows(t.nrows(), false));
+  const table held = testing::rows_of(t, split_rows(t.nrows(), true));
+  const scored_model law = fitted_on(searched, {"a"});
+  // Two inputs that say nothing of y fit the rows searched a little better.
+  const scored_model noise = fitted_on(searched, {"a", "b", "c"});
+  ASSERT_LT(noise.error, law.error);
+  const search_options s;
+  search_result result;
+  result.best = noise;
+  result.front = {law, noise};
+  result.end = search_end::target_reached;
+  const data_columns all = t.view();
+  const data_columns left_out = held.view();
+  settle_final_model(result, s, {}, run_rows{searched.view(), &left_out, &all});
+  EXPECT_EQ(result.best.model.genes.size(), 1u);
+  EXPECT_EQ(result.validation_rows, 20);
+  EXPECT_EQ(result.validation_rsquare,
+            1.0 - score_held_out(law.model, left_out, s).error);
+  EXPECT_NE(result.end, search_end::target_reached);
+  // Its residuals on all rows are orthogonal to 1 and to a.
+  const std::vector<double>& c = result.best.model.coefficients;
+  double sum = 0.0;
+  double along = 0.0;
+  double scale = 0.0;
+  for (int i = 0; i < t.nrows(); ++i) {
+    const double a = t.columns[0][i];
+    const double r = t.target[i] - (c[0] + c[1] * a);
+    sum += r;
+    along += r * a;
+    scale += std::fabs(r * a) + std::fabs(r);
+  }
+  EXPECT_LT(std::fabs(sum) + std::fabs(along), 1e-12 * scale);
+  const double error = testing::error_of_model(result.best.model, s, t);
+  EXPECT_NEAR(result.best.error, error, 1e-12 * error);
 }
 
 // A stand-in member of a front: only its size and error count.
@@ -142,7 +204,7 @@ TEST(FinalModelTest, ChoosesFromTheWholeFrontThenCutsItForDisplay) {
   result.end = search_end::target_reached;
   const table rows =
       testing::make_table(1, 300, [](const double* x) { return x[0]; });
-  settle_final_model(result, s, hurried, rows.view());
+  settle_final_model(result, s, hurried, run_rows{rows.view()});
   EXPECT_EQ(result.best.size, 10);
   EXPECT_EQ(result.last_improvement.size, 14);
   EXPECT_LE(result.front.size(), 10u);
@@ -182,16 +244,30 @@ TEST(FinalModelTest, TheOutcomeIsThatOfTheModelSaved) {
        search_end::interrupted,
        -1},
   };
+  const table rows =
+      testing::make_table(1, 300, [](const double* x) { return x[0]; });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     search_result result;
     result.best = short_of_it;
     result.front = c.front;
     result.end = c.end;
-    settle_final_model(result, s, hurried, table{}.view());
+    settle_final_model(result, s, hurried, run_rows{rows.view()});
     EXPECT_EQ(result.end, c.outcome);
     EXPECT_EQ(result.target_generation, c.target_generation);
   }
+  // A model of as many numbers as rows passes through every row.
+  table three;
+  three.terminals = "ab";
+  three.columns = {{0.5, 1.5, 2.0}, {1.0, -1.0, 2.5}};
+  three.target = {1.0, 4.0, 2.0};
+  search_result result;
+  result.best = fitted_on(three, {"a", "b"});
+  ASSERT_GT(result.best.model.rsquare, s.r2_target);
+  result.front = {result.best};
+  result.end = search_end::target_reached;
+  settle_final_model(result, s, hurried, run_rows{three.view()});
+  EXPECT_EQ(result.end, search_end::generation_limit);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "expr/symbol_classes.h"
 #include "islands/internal/constant_snap.h"
 #include "islands/internal/final_choice.h"
+#include "islands/internal/held_out.h"
 #include "islands/internal/multigene_eval.h"
 #include "islands/search.h"
 #include "kernels/least_squares.h"
@@ -102,19 +103,31 @@ inline long long printed(double rsquare) {
   return std::llround(rsquare * 1e15);
 }
 
+// The rows of `t` that the search sees: all but those it leaves out.
+inline table searched_part(const table& t) {
+  return holds_out_rows(t.nrows()) ? rows_of(t, split_rows(t.nrows(), false))
+                                   : t;
+}
+
 // What every run must give: improvements whose keys strictly fall, each
 // smaller than the one before or of a higher printed R-square, the last
 // of them the best; the generation of the first that beat the target as
-// the target's, the final model meeting it then, and the end telling
-// whether the final model meets it; a front of at most ten models as
+// the target's, and the end telling whether the final model meets it (on
+// the rows left out of the search too); a front of at most ten models as
 // saved, smallest first, each more accurate than the one before, the last
 // at least as accurate as the best as saved (its numbers snapped), that
 // model itself where one is of its size; and every model's size and
-// R-square its own.
+// R-square its own, on the rows searched, the final model's on all rows
+// when some were left out (see k_held_out_every), and its coefficients
+// then fitted on all of them.
 inline void check_run(const search_result& result,
                       const recorder& r,
                       const search_options& s,
                       const table& t) {
+  const bool held_out = holds_out_rows(t.nrows());
+  const table searched = searched_part(t);
+  EXPECT_EQ(result.validation_rows,
+            held_out ? t.nrows() - searched.nrows() : 0);
   ASSERT_FALSE(r.improvements.empty());
   for (std::size_t k = 1; k < r.improvements.size(); ++k) {
     const scored_model& before = r.improvements[k - 1];
@@ -136,8 +149,10 @@ inline void check_run(const search_result& result,
       break;
     }
   }
-  const bool meets = result.best.model.rsquare > s.r2_target;
-  if (reached_at >= 0) {
+  const bool meets =
+      result.best.model.rsquare > s.r2_target &&
+      (!held_out || result.validation_rsquare > s.r2_target);
+  if (reached_at >= 0 && !held_out) {
     EXPECT_TRUE(meets) << "a snap lost the target";
   }
   EXPECT_EQ(result.target_generation, !meets ? -1
@@ -150,22 +165,35 @@ inline void check_run(const search_result& result,
 
   ASSERT_FALSE(result.front.empty());
   EXPECT_LE(result.front.size(), 10u);
+  // The final model fitted again on all rows is no step of the front.
+  const auto refitted = [&](const scored_model& m) {
+    return held_out && m.size == result.best.size;
+  };
   for (std::size_t k = 1; k < result.front.size(); ++k) {
     EXPECT_LT(result.front[k - 1].size, result.front[k].size) << "member " << k;
+    if (refitted(result.front[k]) || refitted(result.front[k - 1])) continue;
     EXPECT_LT(error_of(result.front[k]), error_of(result.front[k - 1]))
         << "member " << k;
   }
   scored_model saved = result.last_improvement;
-  snap_constants(saved, t.view(), s);
-  EXPECT_LE(error_of(result.front.back()), error_of(saved));
+  snap_constants(saved, searched.view(), s);
+  if (!refitted(result.front.back())) {
+    EXPECT_LE(error_of(result.front.back()), error_of(saved));
+  }
   for (const scored_model& m : result.front) {
-    if (m.size == saved.size) {
+    if (m.size == saved.size && !refitted(m)) {
       EXPECT_EQ(describe(m), describe(saved))
           << "front member of size " << m.size;
     }
   }
-  // The final model is the member of the least criterion of those beating
-  // the target, when one does, else of all.
+  int finals = 0;
+  for (const scored_model& m : result.front) {
+    finals += describe(m) == describe(result.best);
+  }
+  EXPECT_EQ(finals, 1) << "the final model stands on the front";
+  // Without rows left out, and with no member that blows up near the
+  // data, the final model is the member of the least criterion of those
+  // beating the target, when one does, else of all.
   const bool met = result.last_improvement.model.rsquare > s.r2_target;
   const scored_model* least = nullptr;
   for (const scored_model& m : result.front) {
@@ -177,7 +205,9 @@ inline void check_run(const search_result& result,
     }
   }
   ASSERT_NE(least, nullptr);
-  EXPECT_EQ(describe(result.best), describe(*least));
+  if (!held_out && met) {
+    EXPECT_EQ(describe(result.best), describe(*least));
+  }
 
   std::vector<const scored_model*> models{&result.best,
                                           &result.last_improvement};
@@ -185,7 +215,8 @@ inline void check_run(const search_result& result,
   for (const scored_model* m : models) {
     SCOPED_TRACE(describe(*m));
     EXPECT_EQ(model_size(m->model), m->size);
-    const double error = error_of_model(m->model, s, t);
+    const bool on_all = m == &result.best || (refitted(*m) && m != &result.last_improvement);
+    const double error = error_of_model(m->model, s, on_all ? t : searched);
     EXPECT_NEAR(error, m->error, 1e-12 * error + 1e-300);
     EXPECT_EQ(bits(m->model.rsquare), bits(1.0 - m->error));
   }

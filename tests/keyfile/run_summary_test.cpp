@@ -66,8 +66,8 @@ TEST(RunSummaryTest, DamagedBlockIsNamedNeverMisread) {
       {"empty", "", "it does not begin with the tag of a run summary"},
       {"other tag", "x" + good.substr(1),
        "it does not begin with the tag of a run summary"},
-      {"later version", good.substr(0, 8) + '\x05' + good.substr(9),
-       "its version 5 is not one of the versions 1 to 4 this program reads"},
+      {"later version", good.substr(0, 8) + '\x06' + good.substr(9),
+       "its version 6 is not one of the versions 1 to 5 this program reads"},
       {"cut", good.substr(0, good.size() - 1),
        "it announces " + std::to_string(good.size() - 20) +
            " bytes of content but holds " + std::to_string(good.size() - 21)},
@@ -272,6 +272,62 @@ TEST(RunSummaryTest, AnUnknownFunctionOfTheTargetIsRefused) {
       {"more powers than bytes",
        with(std::string("\0\0\0\0\2\0\0\0\1\0\0\0", 12)),
        "its content does not have the layout of version 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const run_summary_result read = decode_run_summary(c.bytes);
+    EXPECT_FALSE(read.summary.has_value());
+    EXPECT_EQ(read.error, c.error);
+  }
+}
+
+// Rows left out of the search make version 5, with or without a function
+// of the target; a score no run writes is refused.
+TEST(RunSummaryTest, RowsLeftOutAreVersionFive) {
+  for (const bool function : {false, true}) {
+    SCOPED_TRACE(function);
+    run_summary chosen = extended_sample();
+    chosen.end = run_end::time_limit;
+    if (function) chosen.found_as = target_function(target_transform::inverse);
+    chosen.validation_rows = 12;
+    chosen.validation_rsquare = 0.8125000000000001;
+    const std::string bytes = encoded(chosen);
+    EXPECT_EQ(bytes.substr(8, 4), std::string("\5\0\0\0", 4));
+    const run_summary_result read = decode_run_summary(bytes);
+    ASSERT_TRUE(read.summary.has_value()) << read.error;
+    EXPECT_EQ(read.summary->validation_rows, 12);
+    EXPECT_EQ(bits(read.summary->validation_rsquare),
+              bits(chosen.validation_rsquare));
+    EXPECT_EQ(read.summary->found_as, chosen.found_as);
+    EXPECT_EQ(encoded(*read.summary), bytes);
+  }
+  const std::string body = body_of(encoded([] {
+    run_summary chosen = extended_sample();
+    chosen.validation_rows = 12;
+    chosen.validation_rsquare = 0.5;
+    return chosen;
+  }()));
+  const std::string before = body.substr(0, body.size() - 16);
+  const auto with = [&](std::int32_t flag, std::int32_t rows, double r2) {
+    std::string tail;
+    put_u32(tail, static_cast<std::uint32_t>(flag));
+    put_u32(tail, static_cast<std::uint32_t>(rows));
+    put_u64(tail, std::bit_cast<std::uint64_t>(r2));
+    return block(5, before + tail);
+  };
+  const std::string refused =
+      "it holds a score on rows left out of the search that no extended run "
+      "writes";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string error;
+  } cases[] = {
+      {"no rows", with(0, 0, 0.5), refused},
+      {"a NaN score", with(0, 12, NAN), refused},
+      {"a flag of 2", with(2, 12, 0.5), refused},
+      {"cut short", block(5, before), "its content does not have the layout "
+                                      "of version 5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -56,6 +56,20 @@ inline table make_table(int nvars,
   return t;
 }
 
+// The rows of `t` listed, in their order.
+inline table rows_of(const table& t, const std::vector<int>& rows) {
+  table part;
+  part.terminals = t.terminals;
+  part.columns.resize(t.columns.size());
+  for (const int i : rows) {
+    for (std::size_t k = 0; k < t.columns.size(); ++k) {
+      part.columns[k].push_back(t.columns[k][i]);
+    }
+    part.target.push_back(t.target[i]);
+  }
+  return part;
+}
+
 }  // namespace gepfit::testing
 
 #endif  // GEPFIT_TESTS_EVOLVE_FIXTURES_H_

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "islands/internal/error_floors.h"
+#include "islands/internal/held_out.h"
 #include "islands/search.h"
 
 namespace gepfit {
@@ -16,13 +17,22 @@ namespace gepfit {
 // for every model, is left out.
 double information_criterion(double error, int size, int rows);
 
-// The position in `front` (smallest first) of the final model: of the
-// members whose R-square beats `target`, when one does, else of all, the
-// one of the smallest criterion, the smaller on a tie. `front` must not be
-// empty.
+// The position in `front` (smallest first) of the final model, the one
+// of the smallest criterion (the smaller on a tie) among the members of
+// the first of these that holds any: the laws (members whose R-square
+// beats `target` or that leave no more than k_tie_floor) that `bounded`
+// (one flag per member, or empty for all) marks, all laws, the members
+// marked, all. A formula that blows up near the data is no answer while a
+// bounded one is there, but a law keeps the poles it has. Where
+// `validation` (one score per member on rows left out of the search, or
+// empty) is given, a law is one on those rows too, and in the last two
+// tiers the choice is the smallest member whose error on them is within
+// one standard error of the least. `front` must not be empty.
 std::size_t final_choice(const std::vector<scored_model>& front,
                          int rows,
-                         double target);
+                         double target,
+                         const std::vector<bool>& bounded = {},
+                         const std::vector<validation_score>& validation = {});
 
 // What selection ranks a reported model by; infinite for no model.
 double model_key(const scored_model& m, double parsimony);

@@ -1,6 +1,7 @@
 #ifndef GEPFIT_ISLANDS_INTERNAL_STAGED_SEARCH_H_
 #define GEPFIT_ISLANDS_INTERNAL_STAGED_SEARCH_H_
 
+#include "islands/internal/held_out.h"
 #include "islands/search.h"
 #include "kernels/columns.h"
 
@@ -12,10 +13,11 @@ namespace gepfit {
 // its own on the same inputs with its own seed. Their models, as models
 // of the target, are improvements when they beat the best so far and
 // join the front; the final model is chosen from the whole front. Every
-// search is deterministic, so one seed still gives one result.
+// search is deterministic, so one seed still gives one result. The
+// searches see rows.searched; the final choice also rows.held_out.
 search_result search_with_transforms(const search_options& settings,
                                      const search_links& links,
-                                     const data_columns& data,
+                                     const run_rows& rows,
                                      search_reporter& report);
 
 }  // namespace gepfit
