@@ -32,8 +32,26 @@ std::size_t final_choice(const std::vector<scored_model>& front,
     return (front[k].model.rsquare > target || front[k].error <= k_tie_floor) &&
            held_out_too;
   };
+  const auto error_of = [&](std::size_t k) {
+    return validation.empty() ? front[k].error : validation[k].error;
+  };
+  // A formula that blows up near the data is passed over for a bounded
+  // one unless it is far more accurate than any on rows that tell it
+  // fairly: then its pole is likely the law's, as 1/(1 - v/c) near v = c
+  // with noise.
+  double bounded_least = std::numeric_limits<double>::infinity();
+  double unbounded_least = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < front.size(); ++k) {
+    double& least = bounded.empty() || bounded[k] ? bounded_least
+                                                  : unbounded_least;
+    least = std::min(least, error_of(k));
+  }
+  // On few rows, with none left out, the rows searched are no evidence.
+  const bool fair = !validation.empty() || rows > k_held_out_max_rows;
+  const bool pole_of_a_law =
+      fair && unbounded_least * k_pole_evidence < bounded_least;
   const auto is_bounded = [&](std::size_t k) {
-    return bounded.empty() || bounded[k];
+    return bounded.empty() || bounded[k] || pole_of_a_law;
   };
   // The first tier that holds a member: the bounded members that meet the
   // target, any that does (a law keeps its pole), the bounded ones, all.
@@ -62,7 +80,7 @@ std::size_t final_choice(const std::vector<scored_model>& front,
     if (chosen == front.size()) continue;
     if (by_validation) {
       // The smallest member within one standard error of the least
-      // held-out error: the rest of the difference may be the folds'.
+      // held-out error: the rest of the difference may be the rows'.
       const double within = least + validation[chosen].spread;
       for (std::size_t k = 0; k < chosen; ++k) {
         if (eligible(k) && validation[k].error <= within) return k;

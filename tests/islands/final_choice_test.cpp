@@ -87,29 +87,44 @@ TEST(FinalChoiceTest, PicksByTheCriterionFromTheFront) {
 }
 
 // A member that blows up near the data is passed over while a bounded one
-// is there, even one of a worse fit, unless it meets the target: a law
-// keeps its poles. With none bounded, all count.
+// is there, even one of a worse fit, unless it meets the target (a law
+// keeps its poles) or is ten times more accurate than any bounded one.
+// With none bounded, all count.
 TEST(FinalChoiceTest, PrefersMembersBoundedNearTheData) {
-  const std::vector<scored_model> front{member(3, 4e-2), member(7, 2e-4),
-                                        member(15, 1e-6), member(60, 8e-7)};
+  const std::vector<scored_model> close{member(3, 4e-2), member(7, 2e-4),
+                                        member(9, 5e-5)};
+  const std::vector<scored_model> far{member(3, 4e-2), member(7, 2e-4),
+                                      member(15, 1e-6), member(60, 8e-7)};
   struct choice_case {
+    const std::vector<scored_model>& front;
+    int rows;
     std::vector<bool> bounded;
     double target;
     std::size_t chosen;
   };
+  // On 20,000 rows, those searched tell a member's error fairly.
   const choice_case cases[] = {
-      {{true, true, false, false}, 0.99999999, 1},
-      {{true, false, false, false}, 0.99999999, 0},
-      {{false, false, false, false}, 0.99999999, 2},
-      {{}, 0.99999999, 2},
-      {{true, true, false, false}, 0.99999, 2},
-      {{true, true, false, true}, 0.99999, 3},
-      {{true, true, true, true}, 0.99999, 2},
+      {close, 20000, {true, true, false}, 0.99999, 1},
+      {close, 20000, {true, false, false}, 0.99999, 2},
+      {close, 20000, {false, false, false}, 0.99999, 2},
+      {close, 20000, {}, 0.99999, 2},
+      {far, 300, {true, true, false, false}, 0.99999999, 1},
+      {far, 300, {true, true, false, false}, 0.99999, 2},
+      {far, 300, {true, true, false, true}, 0.99999, 3},
+      {far, 300, {true, true, true, true}, 0.99999, 2},
   };
   for (const choice_case& c : cases) {
-    EXPECT_EQ(final_choice(front, 300, c.target, c.bounded), c.chosen)
-        << c.target << " " << c.bounded.size();
+    EXPECT_EQ(final_choice(c.front, c.rows, c.target, c.bounded), c.chosen)
+        << c.front.size() << " members on " << c.rows << " rows, "
+        << c.target;
   }
+  // On few rows and none left out, those searched are no evidence of a
+  // pole's law; rows left out are.
+  EXPECT_EQ(final_choice(close, 300, 0.99999, {true, false, false}), 0u);
+  const std::vector<validation_score> held{{4e-2, 1e-3}, {3e-4, 1e-5},
+                                           {1e-3, 1e-5}};
+  EXPECT_EQ(final_choice(close, 300, 0.99999, {true, false, false}, held),
+            1u);
 }
 
 TEST(FinalChoiceTest, MoreRowsMakeEachSymbolDearerAndEachGainWorthMore) {

@@ -17,13 +17,21 @@ namespace gepfit {
 // for every model, is left out.
 double information_criterion(double error, int size, int rows);
 
+// How many times more accurate than every bounded member a member that
+// blows up near the data must be to stand beside them in the choice.
+constexpr double k_pole_evidence = 10.0;
+
 // The position in `front` (smallest first) of the final model, the one
 // of the smallest criterion (the smaller on a tie) among the members of
 // the first of these that holds any: the laws (members whose R-square
 // beats `target` or that leave no more than k_tie_floor) that `bounded`
 // (one flag per member, or empty for all) marks, all laws, the members
 // marked, all. A formula that blows up near the data is no answer while a
-// bounded one is there, but a law keeps the poles it has. Where
+// bounded one is there, but a law keeps the poles it has, and so does a
+// member k_pole_evidence times more accurate than every bounded one, on
+// the rows left out where there are, else on the rows searched when
+// there are more than k_held_out_max_rows: the members marked are then
+// all. Where
 // `validation` (one score per member on rows left out of the search, or
 // empty) is given, a law is one on those rows too, and in the last two
 // tiers the choice is the smallest member whose error on them is within
