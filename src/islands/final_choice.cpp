@@ -41,9 +41,11 @@ std::size_t final_choice(const std::vector<scored_model>& front,
   // with noise.
   double bounded_least = std::numeric_limits<double>::infinity();
   double unbounded_least = std::numeric_limits<double>::infinity();
+  const auto marked = [&](std::size_t k) {
+    return bounded.empty() || bounded[k];
+  };
   for (std::size_t k = 0; k < front.size(); ++k) {
-    double& least = bounded.empty() || bounded[k] ? bounded_least
-                                                  : unbounded_least;
+    double& least = marked(k) ? bounded_least : unbounded_least;
     least = std::min(least, error_of(k));
   }
   // On few rows, with none left out, the rows searched are no evidence.
@@ -51,7 +53,7 @@ std::size_t final_choice(const std::vector<scored_model>& front,
   const bool pole_of_a_law =
       fair && unbounded_least * k_pole_evidence < bounded_least;
   const auto is_bounded = [&](std::size_t k) {
-    return bounded.empty() || bounded[k] || pole_of_a_law;
+    return marked(k) || pole_of_a_law;
   };
   // The first tier that holds a member: the bounded members that meet the
   // target, any that does (a law keeps its pole), the bounded ones, all.

@@ -19,8 +19,9 @@ constexpr double k_box_margin = 0.5;
 
 // The box a final model must hold over: each input's range on the rows
 // widened by k_box_margin of its width on each side, but never across 0
-// (to half its bound at most): a positive input stays positive, so a law of 1/r
-// is no blow-up, while a division by an input that takes both signs is.
+// (to half its bound at most): a positive input stays positive, so a law
+// of 1/r is no blow-up, while a division by an input that takes both
+// signs is.
 std::vector<value_range> widened_box(const data_columns& data);
 
 // The target's range on the rows.

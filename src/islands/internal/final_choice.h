@@ -31,11 +31,10 @@ constexpr double k_pole_evidence = 10.0;
 // member k_pole_evidence times more accurate than every bounded one, on
 // the rows left out where there are, else on the rows searched when
 // there are more than k_held_out_max_rows: the members marked are then
-// all. Where
-// `validation` (one score per member on rows left out of the search, or
-// empty) is given, a law is one on those rows too, and in the last two
-// tiers the choice is the smallest member whose error on them is within
-// one standard error of the least. `front` must not be empty.
+// all. Where `validation` (one score per member on rows left out of the
+// search, or empty) is given, a law is one on those rows too, and in the
+// last two tiers the choice is the smallest member whose error on them is
+// within one standard error of the least. `front` must not be empty.
 std::size_t final_choice(const std::vector<scored_model>& front,
                          int rows,
                          double target,
