@@ -51,7 +51,7 @@ SPEED_REPEATS ?= 3
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target gepfit_bench gepfit
 	./$(BUILD_DIR)/bench/gepfit_bench
-	python3 bench/large_run.py $(BUILD_DIR)
+	python3 bench/large_run.py $(BUILD_DIR) 1000000 $(SPEED_REPEATS)
 	python3 bench/compare_speed.py $(SPEED_BASE) $(BUILD_DIR) --repeats $(SPEED_REPEATS)
 
 # gepfit-mpi's speed-up from 1 to 2 ranks of 8 islands, the cost of one

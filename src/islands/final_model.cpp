@@ -7,13 +7,13 @@
 
 #include "islands/internal/bounded_model.h"
 #include "islands/internal/constant_snap.h"
+#include "islands/internal/exact_refit.h"
 #include "islands/internal/final_choice.h"
-#include "islands/internal/gene_columns.h"
 #include "islands/internal/held_out.h"
 #include "islands/internal/multigene_eval.h"
 #include "islands/internal/pareto_front.h"
+#include "islands/internal/row_batch.h"
 #include "islands/internal/stage_parts.h"
-#include "kernels/qr_fit.h"
 
 namespace gepfit {
 namespace {
@@ -92,25 +92,18 @@ std::vector<validation_score> validation_of(
   return scores;
 }
 
-// The model's coefficients fitted again on all rows, its genes kept, and
-// its error that of the model as it then stands on them.
-void refit_on_all(scored_model& m,
-                  const search_options& settings,
-                  const data_columns& all) {
-  const int g = static_cast<int>(m.model.genes.size());
-  const gene_columns genes(m.model, all, settings.functions1.c_str(),
-                           settings.functions2.c_str());
-  const combination_target target = make_combination_target(all.target,
-                                                            all.nrows);
-  std::vector<double> c(g + 1);
-  qr_fit fit(std::max(g, 1), all.nrows);
-  const double share = fit.fit(genes.columns(), g, target, c.data());
-  if (!std::isfinite(share)) return;
-  const double error = scored_model_error(genes.columns(), g, c.data(), target);
-  if (!std::isfinite(error)) return;
-  m.model.coefficients = c;
-  m.error = error;
-  m.model.rsquare = 1.0 - error;
+// snap_constants on every row; on large data, its numbers tried on a
+// batch of the rows and the result checked on all.
+void snap_member(scored_model& m,
+                 const search_options& settings,
+                 const data_columns& data) {
+  if (data.nrows <= k_batch_threshold) {
+    snap_constants(m, data, settings);
+    return;
+  }
+  row_batch rows(data, settings.seed);
+  rows.draw(0);
+  snap_constants(m, rows.data(), data, settings);
 }
 
 }  // namespace
@@ -123,7 +116,7 @@ void settle_final_model(search_result& result,
   if (result.front.empty()) return;
   const data_columns& data = rows.searched;
   if (!stop.hurried()) {
-    for (scored_model& m : result.front) snap_constants(m, data, settings);
+    for (scored_model& m : result.front) snap_member(m, settings, data);
     result.front = front_steps_of(std::move(result.front));
   }
   const std::vector<validation_score> validation =
@@ -135,8 +128,8 @@ void settle_final_model(search_result& result,
     result.validation_rows = rows.held_out->nrows;
     result.validation_rsquare = 1.0 - validation[chosen].error;
     scored_model& m = result.front[chosen];
-    refit_on_all(m, settings, rows.all());
-    if (!stop.hurried()) snap_constants(m, rows.all(), settings);
+    refit_exactly(m, settings, rows.all());
+    if (!stop.hurried()) snap_member(m, settings, rows.all());
   }
   result.best = result.front[chosen];
   decide_outcome(result, settings.r2_target, rows.all().nrows);

@@ -50,6 +50,16 @@ scored_model island::exact_model_of(multigene_evaluator& evaluator,
           s.size, generation, std::nullopt};
 }
 
+scored_model island::batch_model_of(multigene_evaluator& evaluator,
+                                    const genome_pool& pool,
+                                    int i,
+                                    long generation) {
+  const multigene_score s =
+      evaluator.score(pool, i, settings_.parsimony, trial_coefficients_.data());
+  return {make_model(pool, i, trial_coefficients_.data(), s.error), s.error,
+          s.size, generation, std::nullopt};
+}
+
 void island::restart(multigene_evaluator& evaluator, long generation) {
   for (int i = 0; i < current_.size; ++i) {
     randomize_chromosome(current_, i, rng_);
@@ -139,14 +149,15 @@ void island::find_best(multigene_evaluator& evaluator, long generation) {
   }
 }
 
-void island::finish_epoch(multigene_evaluator& evaluator) {
+void island::finish_epoch(multigene_evaluator& evaluator, bool on_batch) {
   if (waiting_generation_ < 0) return;
   improvements_.push_back(
-      exact_model_of(evaluator, waiting_, 0, waiting_generation_));
+      on_batch ? batch_model_of(evaluator, waiting_, 0, waiting_generation_)
+               : exact_model_of(evaluator, waiting_, 0, waiting_generation_));
   waiting_generation_ = -1;
 }
 
-void island::rescore_records(multigene_evaluator& evaluator) {
+void island::rescore_records(multigene_evaluator& evaluator, bool on_batch) {
   std::vector<scored_model> settled(by_size_.size());
   const std::vector<std::size_t> front =
       front_steps(by_size_.size(), [&](std::size_t k) {
@@ -155,9 +166,12 @@ void island::rescore_records(multigene_evaluator& evaluator) {
                    : by_size_[k].error;
       });
   for (const std::size_t k : front) {
+    const int i = static_cast<int>(k);
     scored_model m =
-        exact_model_of(evaluator, by_size_chromosomes_, static_cast<int>(k),
-                       by_size_[k].generation);
+        on_batch ? batch_model_of(evaluator, by_size_chromosomes_, i,
+                                  by_size_[k].generation)
+                 : exact_model_of(evaluator, by_size_chromosomes_, i,
+                                  by_size_[k].generation);
     if (std::isnan(m.error)) continue;
     scored_model& kept = settled[m.size];
     if (kept.model.coefficients.empty() || m.error < kept.error) {

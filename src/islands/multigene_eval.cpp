@@ -39,17 +39,25 @@ multigene_evaluator::multigene_evaluator(const multigene_layout& layout,
       batch_(batch),
       classes_(layout_classes(layout)),
       program_(layout.gene_symbols()),
-      scratch_(layout.gene_symbols(), data.nrows, layout.genes),
-      fits_(layout.genes, data.nrows),
+      scratch_(layout.gene_symbols(), 1, layout.genes),
+      fits_(layout.genes, 1),
       columns_(static_cast<std::size_t>(data.nvars + layout.tail())),
-      numbers_(static_cast<std::size_t>(layout.tail()) * data.nrows),
-      zeros_(static_cast<std::size_t>(data.nrows), 0.0),
       outputs_(static_cast<std::size_t>(layout.genes)),
       frames_(static_cast<std::size_t>(layout.genes)) {
   std::copy_n(data.columns, data.nvars, columns_.begin());
-  for (int k = 0; k < layout.tail(); ++k) {
-    columns_[data.nvars + k] =
-        numbers_.data() + static_cast<std::size_t>(k) * data.nrows;
+  make_room(batched() ? batch_->data().nrows : data.nrows);
+}
+
+void multigene_evaluator::make_room(int rows) {
+  if (rows <= room_rows_) return;
+  room_rows_ = rows;
+  scratch_ = flat_scratch(layout_.gene_symbols(), rows, layout_.genes);
+  fits_ = gram_fit(layout_.genes, rows);
+  numbers_.assign(static_cast<std::size_t>(layout_.tail()) * rows, 0.0);
+  zeros_.assign(static_cast<std::size_t>(rows), 0.0);
+  for (int k = 0; k < layout_.tail(); ++k) {
+    columns_[data_.nvars + k] =
+        numbers_.data() + static_cast<std::size_t>(k) * rows;
   }
 }
 
@@ -64,6 +72,7 @@ const double* const* multigene_evaluator::evaluate_on(const genome_pool& pool,
                                                       math_path path) {
   const int nvars = data.nvars;
   const int nrows = data.nrows;
+  make_room(nrows);
   // The inputs of these rows, then the constants' columns.
   std::copy_n(data.columns, nvars, columns_.begin());
   data_columns view = data;
@@ -80,7 +89,7 @@ const double* const* multigene_evaluator::evaluate_on(const genome_pool& pool,
     }
     decode_flat(gene, frame, classes_, program_);
     wire_constants(program_, nvars, numbers_.data(),
-                   static_cast<std::size_t>(data_.nrows), nrows,
+                   static_cast<std::size_t>(room_rows_), nrows,
                    [&](int k) { return pool.constant_value(i, g, k); });
     outputs_[g] = evaluate_flat(program_, view, scratch_, g, path);
     if (timing_) {

@@ -18,10 +18,13 @@ namespace gepfit {
 search_run::search_run(const search_options& s,
                        const search_links& links,
                        const data_columns& data,
-                       search_reporter& report)
+                       search_reporter& report,
+                       scoring models)
     : settings_(s),
       links_(links),
       report_(report),
+      data_(data),
+      scoring_(models),
       exchange_(links.exchange != nullptr ? *links.exchange : alone_),
       own_islands_(
           island_block_of(s.islands, exchange_.rank(), exchange_.ranks())),

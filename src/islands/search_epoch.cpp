@@ -120,7 +120,7 @@ long search_run::evolve_island(int k,
     isle.tune_front(tools.evaluator, tools.tuner, settings_.tune_steps,
                     settings_.tune_count, start + epoch);
   }
-  isle.finish_epoch(tools.evaluator);
+  isle.finish_epoch(tools.evaluator, scoring_ == scoring::on_batch);
   return ran;
 }
 

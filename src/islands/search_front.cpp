@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "islands/internal/byte_codec.h"
+#include "islands/internal/exact_refit.h"
 #include "islands/internal/pareto_front.h"
 #include "islands/internal/search_run.h"
 
@@ -12,13 +13,14 @@
 // from every process onto rank 0.
 namespace gepfit {
 
-void search_run::rescore_records() {
+void search_run::rescore_records(bool on_batch) {
   const int n = static_cast<int>(islands_.size());
   std::vector<std::exception_ptr> errors(static_cast<std::size_t>(n));
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads_)
   for (int k = 0; k < n; ++k) {
     try {
-      islands_[k].rescore_records(tools_[omp_get_thread_num()]->evaluator);
+      islands_[k].rescore_records(tools_[omp_get_thread_num()]->evaluator,
+                                  on_batch);
     } catch (...) {
       errors[k] = std::current_exception();
     }
@@ -29,7 +31,12 @@ void search_run::rescore_records() {
 }
 
 std::vector<scored_model> search_run::front() {
-  rescore_records();
+  // On a batch of rows, the islands' records are first weighed on the
+  // batch, and only the front of them all is scored on every row: the
+  // same few models, whichever process holds them, at a cost that does
+  // not grow with the islands.
+  const bool on_batch = batch_.active();
+  rescore_records(on_batch);
   state_writer mine;
   for (const island& isle : islands_) {
     for (const scored_model& m : isle.by_size()) put_model(mine, m);
@@ -46,7 +53,11 @@ std::vector<scored_model> search_run::front() {
   }
   std::vector<const std::vector<scored_model>*> by_size;
   for (const std::vector<scored_model>& list : lists) by_size.push_back(&list);
-  return pareto_front(by_size, result_.best);
+  std::vector<scored_model> members = pareto_front(by_size, result_.best);
+  if (on_batch && scoring_ == scoring::exact) {
+    members = refit_front(std::move(members), settings_, data_, threads_);
+  }
+  return members;
 }
 
 }  // namespace gepfit

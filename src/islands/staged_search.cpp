@@ -10,9 +10,12 @@
 
 #include "islands/internal/byte_codec.h"
 #include "islands/internal/constant_snap.h"
+#include "islands/internal/exact_refit.h"
 #include "islands/internal/final_choice.h"
 #include "islands/internal/final_model.h"
 #include "islands/internal/pareto_front.h"
+#include "islands/internal/row_batch.h"
+#include "islands/internal/row_copy.h"
 #include "islands/internal/search_run.h"
 #include "islands/internal/search_state.h"
 #include "islands/internal/stage_parts.h"
@@ -63,6 +66,9 @@ class staged_search {
   bool search_function(int j, const staged_state& from);
   void offer(const scored_model& m);
   search_result finish();
+  // The front with its lifted members, which were weighed on a batch of
+  // rows, scored again on every row.
+  std::vector<scored_model> refit_lifted();
   // The final model settled on rank 0 (settle_final_model), and its
   // outcome shared with every process, so that all end alike.
   search_result settle(search_result result);
@@ -255,23 +261,34 @@ bool staged_search::search_function(int j, const staged_state& from) {
   data_columns of_z = data_;
   of_z.target = z.data();
   tick_reporter ticks(report_, generations_);
-  search_result found = search_run(of_function, to_function, of_z, ticks).run();
+  search_result found = search_run(of_function, to_function, of_z, ticks,
+                                   search_run::scoring::on_batch)
+                            .run();
   // A model of T(y) holds no number beside one that cancels it, which F
   // would carry into the law's numbers. Even in a hurry (a gene's
   // evaluation each): a process's own flag must not part the processes'
   // best models.
-  fold_constants(found.best, of_z, of_function);
+  // On large data the numbers are folded and the lifted models weighed
+  // on a batch of rows, as the islands rank theirs; the best is scored on
+  // every row before it is told, the rest once the run's front is known.
+  row_batch y_rows(data_, of_function.seed);
+  y_rows.draw(0);
+  row_copy z_rows(of_z, y_rows.active() ? k_batch_rows : 0);
+  if (y_rows.active()) z_rows.fill(of_z, y_rows.rows());
+  const data_columns& z_data = y_rows.active() ? z_rows.data() : of_z;
+  fold_constants(found.best, z_data, of_function);
   for (scored_model& member : found.front) {
-    fold_constants(member, of_z, of_function);
+    fold_constants(member, z_data, of_function);
   }
   scored_model m;
-  if (lift_to_y(functions_[j], found.best, settings_, data_, m)) {
+  if (lift_to_y(functions_[j], found.best, settings_, y_rows.data(), m) &&
+      (!y_rows.active() || refit_exactly(m, settings_, data_))) {
     m.generation += generations_;
     offer(m);
     if (keeps_front_) keep_by_size(by_size_, std::move(m));
   }
   for (const scored_model& member : found.front) {
-    if (lift_to_y(functions_[j], member, settings_, data_, m)) {
+    if (lift_to_y(functions_[j], member, settings_, y_rows.data(), m)) {
       m.generation += generations_;
       keep_by_size(by_size_, std::move(m));
     }
@@ -285,9 +302,28 @@ bool staged_search::search_function(int j, const staged_state& from) {
   return !exact(result_.best);
 }
 
+std::vector<scored_model> staged_search::refit_lifted() {
+  std::vector<scored_model> by_size, lifted;
+  for (scored_model& m : result_.front) {
+    if (m.found_as.has_value()) {
+      lifted.push_back(std::move(m));
+    } else {
+      keep_by_size(by_size, std::move(m));
+    }
+  }
+  for (scored_model& m : refit_front(std::move(lifted), settings_, data_,
+                                     settings_.threads)) {
+    keep_by_size(by_size, std::move(m));
+  }
+  return pareto_front({&by_size}, result_.best);
+}
+
 search_result staged_search::finish() {
   result_.generations = generations_;
-  if (keeps_front_) result_.front = pareto_front({&by_size_}, result_.best);
+  if (keeps_front_) {
+    result_.front = pareto_front({&by_size_}, result_.best);
+    if (data_.nrows > k_batch_threshold) result_.front = refit_lifted();
+  }
   if (result_.end != search_end::interrupted) {
     if (meets(result_.best, settings_.r2_target)) {
       result_.end = search_end::target_reached;

@@ -271,7 +271,7 @@ bool score_outer(scored_model& m,
   double c[2];
   const double fitted = qr.fit(columns.columns(), 1, target, c);
   if (!std::isfinite(fitted) || c[1] == 0.0) return false;
-  const double error = model_error(columns.columns(), 1, c, target);
+  const double error = scored_model_error(columns.columns(), 1, c, target);
   if (!std::isfinite(error)) return false;
   m.model.coefficients = {c[0], c[1]};
   m.model.rsquare = 1.0 - error;

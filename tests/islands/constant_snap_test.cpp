@@ -122,6 +122,49 @@ TEST(ConstantSnapTest, LeavesNumbersWhoseSnapWouldRaiseTheError) {
   }
 }
 
+// On large data the numbers are tried on some of the rows and the result
+// checked on all: it is what trying them on all rows gives, whether the
+// rows tried tell the truth or not.
+TEST(ConstantSnapTest, OnSomeRowsSnapsAsOnEveryRow) {
+  constexpr int k_tried = 200;
+  const auto law_with = [](double pi_off_sample) {
+    return testing::make_table(2, 2000, [pi_off_sample](const double* r) {
+      static int row = 0;
+      const double pi = row++ % 2000 < k_tried ? k_pi : pi_off_sample;
+      return 0.5 * std::pow(std::fabs(r[0]), 2.5) + pi * r[1];
+    });
+  };
+  const struct {
+    const char* name;
+    table t;
+    scored_model m;
+  } cases[] = {
+      {"a law", law_with(k_pi),
+       near_law(2.4999999999, 0.4999999999, 3.14159265, 1e-6)},
+      // pi on the rows tried, 3.15 on the others: a snap to pi that those
+      // rows accept is refused on all.
+      {"rows tried that mislead", law_with(3.15),
+       near_law(2.4999999999, 0.4999999999, 3.149, 0.0)},
+      {"no law", law_with(k_pi), near_law(1.7, 0.4999999, 3.14159, 0.25)},
+  };
+  const search_options s;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scored_model whole = c.m;
+    whole.error = testing::error_of_model(whole.model, s, c.t);
+    whole.model.rsquare = 1.0 - whole.error;
+    scored_model tried = whole;
+    const int on_all = snap_constants(whole, c.t.view(), s);
+    data_columns some = c.t.view();
+    some.nrows = k_tried;
+    EXPECT_EQ(snap_constants(tried, some, c.t.view(), s), on_all);
+    EXPECT_EQ(testing::describe(tried), testing::describe(whole));
+    EXPECT_EQ(tried.error, whole.error);
+    const double error = testing::error_of_model(tried.model, s, c.t);
+    EXPECT_NEAR(tried.error, error, 1e-12 * error);
+  }
+}
+
 // A search's result is snapped before it is returned: the best and the
 // front's members are rescored as they stand, and the front stays
 // ordered.

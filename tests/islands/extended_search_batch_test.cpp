@@ -65,15 +65,20 @@ bool reads_a_function(const linear_model& m) {
 
 TEST(ExtendedSearchBatchTest, ReportsExactScoresOfEveryRowWhateverTheThreads) {
   // sin and pow, which the fast path computes with other bits than the
-  // C library's; rows for no batch and for batches.
-  for (const int nrows : {300, k_batch_threshold + 800}) {
-    const table t = testing::make_table(2, nrows, [](const double* r) {
-      return std::sin(r[0]) + std::pow(std::fabs(r[1]), 1.5) +
-             0.01 * std::sin(1e3 * r[0] * r[1]);
+  // C library's; rows for no batch (some of them left out of the search)
+  // and for batches (too many to leave some out); and the inverse of such
+  // a sum, whose models of 1/y are lifted to y.
+  for (const int nrows : {300, 2 * k_batch_threshold})
+  for (const bool inverse : {false, true}) {
+    const table t = testing::make_table(2, nrows, [inverse](const double* r) {
+      const double sum = std::sin(r[0]) + std::pow(std::fabs(r[1]), 1.5) +
+                         0.01 * std::sin(1e3 * r[0] * r[1]);
+      return inverse ? 1.0 / (3.0 + sum) : sum;
     });
     std::string first;
     for (const int threads : {1, 2}) {
-      SCOPED_TRACE(std::to_string(nrows) + " rows, " + std::to_string(threads) +
+      SCOPED_TRACE(std::to_string(nrows) + " rows, " +
+                   (inverse ? "1/y, " : "") + std::to_string(threads) +
                    " threads");
       search_options s = small_settings();
       s.max_iter = 24;
@@ -82,7 +87,7 @@ TEST(ExtendedSearchBatchTest, ReportsExactScoresOfEveryRowWhateverTheThreads) {
       recorder r;
       const search_result result = run_search(s, t.view(), r);
       check_run(result, r, s, t);
-      int with_functions = 0;
+      int with_functions = 0, lifted = 0;
       std::vector<const scored_model*> models{&result.best};
       for (const scored_model& m : result.front) models.push_back(&m);
       for (const scored_model& m : r.improvements) models.push_back(&m);
@@ -92,12 +97,16 @@ TEST(ExtendedSearchBatchTest, ReportsExactScoresOfEveryRowWhateverTheThreads) {
       for (const scored_model* m : models) {
         SCOPED_TRACE(describe(*m));
         with_functions += reads_a_function(m->model);
+        lifted += m->found_as.has_value();
         const bool on_all = result.validation_rows > 0 &&
                             describe(*m) == describe(result.best);
         EXPECT_EQ(bits(m->error),
                   bits(exact_error(m->model, s, on_all ? t : searched)));
       }
       EXPECT_GT(with_functions, 0);
+      if (inverse) {
+        EXPECT_GT(lifted, 0);
+      }
       const std::string text = describe(result, r);
       if (first.empty()) first = text;
       EXPECT_EQ(text, first);

@@ -112,10 +112,12 @@ TEST(MpiStopTest, AResumedRunGivesTheUninterruptedRunsBytes) {
   const run_result whole = run_shell(
       std::string(GEPFIT_BIN) + " " + search + " whole.key", folder.path());
   ASSERT_EQ(whole.status, 0);
-  // Two ranks stopped by SIGTERM once their first checkpoint is there.
+  // Two ranks stopped by SIGTERM once their first checkpoint is there,
+  // sent to the ranks: mpirun passes its own on only a second later, when
+  // this short run may have ended.
   const run_result stopped = run_shell(
       background(mpi_command(2, search + " stopped.key --checkpoint=run.ck"),
-                 "test -e run.ck", "kill -TERM $pid"),
+                 "test -e run.ck", "kill -TERM $(pgrep -P $pid)"),
       folder.path());
   ASSERT_EQ(stopped.status, 0);
   ASSERT_NE(read_file(folder / "out.txt").find("\nInterrupted at generation"),

@@ -36,6 +36,16 @@ int snap_constants(scored_model& m,
                    const data_columns& data,
                    const search_options& settings);
 
+// snap_constants for large data: each number is tried on `sample`, some
+// of the rows of `data`; the coefficients not snapped are then fitted
+// again on every row, and the result stands where it keeps the model's
+// error on every row as snap_keeps_error asks (and its R-square beating
+// the target). Elsewhere snap_constants runs on every row.
+int snap_constants(scored_model& m,
+                   const data_columns& sample,
+                   const data_columns& data,
+                   const search_options& settings);
+
 // The first step of snap_constants alone: the constants that a gene's
 // coefficient or the intercept can carry set to their neutral values,
 // where the error holds. Returns the numbers changed.

@@ -69,16 +69,20 @@ class island {
   const double* coefficients(int i) const;
 
   // Ends an epoch: an improvement left waiting (with a batch of rows, the
-  // epoch's last one) is scored on every row by the exact path.
-  void finish_epoch(multigene_evaluator& evaluator);
+  // epoch's last one) is scored on every row by the exact path, or with
+  // `on_batch` as the search ranks.
+  void finish_epoch(multigene_evaluator& evaluator, bool on_batch = false);
   // The improvements found since the last call, oldest first, each scored
   // on every row by the exact path.
   std::vector<scored_model> take_improvements();
 
-  // Scores again, on every row by the exact path, the models of by_size()
-  // that no smaller one beats, and forgets the others: what the search
-  // reports of them is then what is printed and saved.
-  void rescore_records(multigene_evaluator& evaluator);
+  // Scores again the models of by_size() that no smaller one beats, and
+  // forgets the others: on every row by the exact path, so that what the
+  // search reports of them is then what is printed and saved; or, with
+  // `on_batch`, as the search ranks on the batch of rows now drawn, so that
+  // every island's records compare and only those the run keeps need
+  // scoring on every row.
+  void rescore_records(multigene_evaluator& evaluator, bool on_batch = false);
   // For each size, the most accurate model seen (empty models where none);
   // ranked as the search ranks until rescore_records().
   const std::vector<scored_model>& by_size() const { return by_size_; }
@@ -86,6 +90,11 @@ class island {
   scored_model model_of(int i, long generation) const;
   // Chromosome i of `pool` scored on every row by the exact path.
   scored_model exact_model_of(multigene_evaluator& evaluator,
+                              const genome_pool& pool,
+                              int i,
+                              long generation);
+  // Chromosome i of `pool` scored as the search ranks.
+  scored_model batch_model_of(multigene_evaluator& evaluator,
                               const genome_pool& pool,
                               int i,
                               long generation);

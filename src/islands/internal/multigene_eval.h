@@ -106,6 +106,10 @@ class multigene_evaluator {
                                    int i,
                                    const data_columns& data,
                                    math_path path);
+  // Room for `rows` rows: the ranking rows' at first, every row's once
+  // a model is scored on them, so that a search whose models are scored
+  // elsewhere never fills columns of every row.
+  void make_room(int rows);
   // Fits the genes' values: by the Gram fit on the fast path, by the QR
   // fit on the exact one.
   multigene_score fit(const combination_target& target,
@@ -123,7 +127,8 @@ class multigene_evaluator {
   flat_scratch scratch_;
   gram_fit fits_;
   std::vector<const double*> columns_;  // the inputs, then the constants
-  std::vector<double> numbers_;         // a column per constant terminal
+  int room_rows_ = -1;
+  std::vector<double> numbers_;  // a column per constant terminal
   std::vector<double> zeros_;
   std::vector<const double*> outputs_;
   std::vector<int> frames_;

@@ -43,11 +43,18 @@ struct thread_tools {
 // chromosome, which a new pass hands to the first island.
 class search_run {
  public:
+  // How the models the run hands out are scored on large data, where the
+  // islands rank on a batch of rows: on every row by the exact path, or,
+  // for a caller that scores again what it keeps (a search of a function
+  // of the target, whose models are lifted to the target), on the batch.
+  enum class scoring { exact, on_batch };
+
   // `links` must outlive the run.
   search_run(const search_options& s,
              const search_links& links,
              const data_columns& data,
-             search_reporter& report);
+             search_reporter& report,
+             scoring models = scoring::exact);
   search_run(const search_run&) = delete;
   search_run& operator=(const search_run&) = delete;
 
@@ -81,8 +88,8 @@ class search_run {
   // the start of the next epoch (after a restart, so that it stays).
   void migrate();
   // Scores this process's islands' candidates for the front on every row,
-  // exactly.
-  void rescore_records();
+  // exactly, or with `on_batch` as the search ranks on the batch.
+  void rescore_records(bool on_batch);
   // Shares the islands' news of the epoch with the other processes.
   void share_news(const std::vector<long>& ran);
   // The state at a migration point, to rank 0's checkpoint; and back.
@@ -107,6 +114,8 @@ class search_run {
   const search_options& settings_;
   const search_links& links_;
   search_reporter& report_;
+  const data_columns& data_;
+  const scoring scoring_;
   lone_exchange alone_;
   island_exchange& exchange_;
   const island_block own_islands_;  // this process's islands

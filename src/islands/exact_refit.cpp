@@ -1,0 +1,85 @@
+#include "islands/internal/exact_refit.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <vector>
+
+#include "islands/internal/gene_columns.h"
+#include "islands/internal/pareto_front.h"
+#include "kernels/qr_fit.h"
+
+namespace gepfit {
+
+bool refit_exactly(scored_model& m,
+                   const search_options& settings,
+                   const data_columns& data) {
+  if (data.nrows < 1) return false;
+  const int g = static_cast<int>(m.model.genes.size());
+  const gene_columns genes(m.model, data, settings.functions1.c_str(),
+                           settings.functions2.c_str());
+  const combination_target target =
+      make_combination_target(data.target, data.nrows);
+  std::vector<double> c(static_cast<std::size_t>(g) + 1);
+  qr_fit fit(std::max(g, 1), data.nrows);
+  const double share = fit.fit(genes.columns(), g, target, c.data());
+  if (!std::isfinite(share)) return false;
+  const double error =
+      scored_model_error(genes.columns(), g, c.data(), target);
+  if (!std::isfinite(error)) return false;
+  m.model.coefficients = c;
+  m.error = error;
+  m.model.rsquare = 1.0 - error;
+  m.size = model_size(m.model);
+  return true;
+}
+
+double exact_error(const scored_model& m,
+                   const search_options& settings,
+                   const data_columns& data) {
+  const int g = static_cast<int>(m.model.genes.size());
+  if (data.nrows < 1 ||
+      m.model.coefficients.size() != static_cast<std::size_t>(g) + 1) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  const gene_columns genes(m.model, data, settings.functions1.c_str(),
+                           settings.functions2.c_str());
+  return scored_model_error(genes.columns(), g, m.model.coefficients.data(),
+                            make_combination_target(data.target, data.nrows));
+}
+
+std::vector<scored_model> refit_front(std::vector<scored_model> members,
+                                      const search_options& settings,
+                                      const data_columns& data,
+                                      int threads) {
+  const int n = static_cast<int>(members.size());
+  std::vector<char> kept(members.size(), 0);
+  std::vector<std::exception_ptr> errors(members.size());
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads > 0 ? threads : omp_get_max_threads())
+  for (int k = 0; k < n; ++k) {
+    try {
+      kept[k] = refit_exactly(members[k], settings, data);
+    } catch (...) {
+      errors[k] = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+  std::vector<scored_model> by_size;
+  for (int k = 0; k < n; ++k) {
+    if (!kept[k]) continue;
+    scored_model& m = members[k];
+    if (by_size.size() <= static_cast<std::size_t>(m.size)) {
+      by_size.resize(static_cast<std::size_t>(m.size) + 1);
+    }
+    scored_model& at = by_size[m.size];
+    if (at.model.coefficients.empty() || m.error < at.error) at = std::move(m);
+  }
+  return pareto_front({&by_size}, scored_model{});
+}
+
+}  // namespace gepfit
