@@ -33,8 +33,8 @@ inline constexpr count_option k_tune_option{
     ";\n               0 for none"};
 inline constexpr count_option k_transforms_option{
     "transforms", k_transforms_range, &search_options::transforms,
-    "Searches of y/m(x), 1/y, y^2, 1/y^2 and ln|y| after one\n"
-    "               without an exact law",
+    "Searches of y/m(x), 1/y, y^2, 1/y^2 and ln|y|, short ones\n"
+    "               first, beside the target's",
     "; 0 for none"};
 
 }  // namespace gepfit

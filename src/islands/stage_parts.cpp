@@ -38,4 +38,18 @@ int seed_for(int seed, int j) {
                           static_cast<unsigned>(j));
 }
 
+std::int64_t stage_share(int s,
+                         int functions,
+                         std::int64_t left,
+                         std::int64_t whole) {
+  if (s <= functions) {
+    const auto part = static_cast<std::int64_t>(
+        static_cast<double>(whole) * k_first_round_share / (functions + 1));
+    return std::min(left, std::max<std::int64_t>(1, part));
+  }
+  if (s == functions + 1) return left - left / 2;
+  const int j = s - functions - 2;
+  return left / (functions - j);
+}
+
 }  // namespace gepfit

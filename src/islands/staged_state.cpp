@@ -13,8 +13,9 @@ namespace gepfit {
 namespace {
 
 // Version 1 was the state of the target's search alone; version 2 did not
-// tell which models were found as laws of a function of the target.
-constexpr std::uint32_t k_staged_version = 3;
+// tell which models were found as laws of a function of the target;
+// version 3 numbered the stages of a run of one round.
+constexpr std::uint32_t k_staged_version = 4;
 
 // The most models a state offers: one of each size a lifted gene or a
 // chromosome can have.
@@ -121,7 +122,7 @@ resume_point resume_point_of(const std::string& bytes,
   if (!state.running.empty())
     point.generation += saved_generation(state.running);
   if (state.stage == staged_state::k_final_stage) return point;
-  if (state.stage == 0) {
+  if (state.function == staged_state::k_no_function) {
     point.search = "the target";
     return point;
   }

@@ -341,6 +341,7 @@ TEST(SharedIslandsTest, AResumeFromEverySearchEndsAsTheRunNeverStopped) {
 TEST(SharedIslandsTest, RanksOfOtherClocksOrSignalsEndAlike) {
   const table t = inverse_problem();
   std::atomic<bool> stop{false};
+  std::atomic<int> epochs{0};
   const struct {
     const char* name;
     std::function<void(search_options&, search_links&, int rank)> change;
@@ -358,8 +359,9 @@ TEST(SharedIslandsTest, RanksOfOtherClocksOrSignalsEndAlike) {
          s.time_limit = std::chrono::hours(1);
          if (rank != 2) return;
          links.stop.stop = &stop;
-         links.epoch_hook = [&](int, long generation) {
-           if (generation >= 6) stop.store(true);
+         // A few epochs in, whichever search runs then.
+         links.epoch_hook = [&](int, long) {
+           if (++epochs >= 4) stop.store(true);
          };
        },
        true},
@@ -367,6 +369,7 @@ TEST(SharedIslandsTest, RanksOfOtherClocksOrSignalsEndAlike) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     stop.store(false);
+    epochs.store(0);
     const std::vector<rank_run> runs = run_ranks_or_hang(3, c.change, t);
     EXPECT_EQ(runs[0].result.end == search_end::interrupted, c.interrupted);
     for (const rank_run& run : runs) {

@@ -10,6 +10,7 @@
 #include "expr/eval.h"
 #include "expr/limits.h"
 #include "islands/internal/gene_columns.h"
+#include "islands/internal/stage_parts.h"
 #include "islands/search.h"
 #include "islands/search_checks.h"
 #include "model/linear_model.h"
@@ -263,6 +264,21 @@ TEST(TargetTransformTest, SearchFindsALawOfAnInverseSquareRoot) {
   const search_result alone = run_search(s, t.view(), r);
   EXPECT_GT(alone.best.error, 1e-20) << testing::describe(alone.best);
   EXPECT_FALSE(alone.best.found_as.has_value());
+}
+
+// A law that only a function of the target makes a sum is found in the
+// run's first round of short searches, not after the target's long one.
+TEST(TargetTransformTest, AFunctionsLawComesInTheFirstRound) {
+  const table t = testing::make_table(2, 60, [](const double* r) {
+    return 1.0 / (3.0 + r[0] * r[0] + r[1]);
+  });
+  search_options s;
+  s.max_iter = 400;
+  s.popsize = 60;
+  testing::recorder r;
+  const search_result result = run_search(s, t.view(), r);
+  EXPECT_LE(result.best.error, 1e-20) << testing::describe(result.best);
+  EXPECT_LE(result.generations, s.max_iter / 4);
 }
 
 }  // namespace

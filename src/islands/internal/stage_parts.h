@@ -1,6 +1,7 @@
 #ifndef GEPFIT_ISLANDS_INTERNAL_STAGE_PARTS_H_
 #define GEPFIT_ISLANDS_INTERNAL_STAGE_PARTS_H_
 
+#include <cstdint>
 #include <vector>
 
 #include "islands/search.h"
@@ -41,6 +42,20 @@ bool fit_for_search(const std::vector<double>& z);
 
 // A seed for the search of transform j, apart from the target's own.
 int seed_for(int seed, int j);
+
+// The share of a run's generations and clock time that its first round of
+// searches takes (staged_run.h), split equally among them.
+constexpr double k_first_round_share = 0.25;
+
+// Of `left` (generations or nanoseconds the run has still to run; `whole`
+// at its start), what stage s of a run of `functions` functions of the
+// target gets: in the first round (s <= functions) an equal part of
+// k_first_round_share of the whole; then the target's search half of what
+// is left, and each function's search an equal share of what is then left.
+std::int64_t stage_share(int s,
+                         int functions,
+                         std::int64_t left,
+                         std::int64_t whole);
 
 }  // namespace gepfit
 

@@ -11,18 +11,18 @@
 namespace gepfit {
 
 // Where the whole extended search stands when it saves its state: which of
-// its searches runs (stage 0 the target's, stage j + 1 that of the j-th
-// function of the target, k_final_stage once all are done and only the
-// final choice is left), what the searches before it found, and the
-// running search's own state at its last migration point (empty at its
-// start).
+// its searches runs (its stage, as staged_run.h numbers them;
+// k_final_stage once all are done and only the final choice is left), what
+// the searches before it found, and the running search's own state at its
+// last migration point (empty at its start).
 struct staged_state {
   static constexpr int k_final_stage = 1 << 20;
   static constexpr std::uint8_t k_no_function = 0xff;
 
   int stage = 0;
   // The function of the target the stage searches (a target_transform),
-  // or k_no_function: for the message a resumed run prints.
+  // or k_no_function for the target itself: for the message a resumed run
+  // prints.
   std::uint8_t function = k_no_function;
   std::int64_t elapsed_ns = 0;    // the clock time the run had used
   std::int64_t stage_end_ns = 0;  // when the stage's time ends; 0: no limit
