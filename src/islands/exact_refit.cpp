@@ -6,17 +6,26 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "islands/internal/gene_columns.h"
 #include "islands/internal/pareto_front.h"
-#include "kernels/qr_fit.h"
 
 namespace gepfit {
 
 bool refit_exactly(scored_model& m,
                    const search_options& settings,
                    const data_columns& data) {
+  qr_fit room(std::max(static_cast<int>(m.model.genes.size()), 1),
+              data.nrows);
+  return refit_exactly(m, settings, data, room);
+}
+
+bool refit_exactly(scored_model& m,
+                   const search_options& settings,
+                   const data_columns& data,
+                   qr_fit& room) {
   if (data.nrows < 1) return false;
   const int g = static_cast<int>(m.model.genes.size());
   const gene_columns genes(m.model, data, settings.functions1.c_str(),
@@ -24,8 +33,7 @@ bool refit_exactly(scored_model& m,
   const combination_target target =
       make_combination_target(data.target, data.nrows);
   std::vector<double> c(static_cast<std::size_t>(g) + 1);
-  qr_fit fit(std::max(g, 1), data.nrows);
-  const double share = fit.fit(genes.columns(), g, target, c.data());
+  const double share = room.fit(genes.columns(), g, target, c.data());
   if (!std::isfinite(share)) return false;
   const double error =
       scored_model_error(genes.columns(), g, c.data(), target);
@@ -58,10 +66,19 @@ std::vector<scored_model> refit_front(std::vector<scored_model> members,
   const int n = static_cast<int>(members.size());
   std::vector<char> kept(members.size(), 0);
   std::vector<std::exception_ptr> errors(members.size());
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads > 0 ? threads : omp_get_max_threads())
+  int widest = 1;
+  for (const scored_model& m : members) {
+    widest = std::max(widest, static_cast<int>(m.model.genes.size()));
+  }
+  const int team = threads > 0 ? threads : omp_get_max_threads();
+  // A fit's room for every row, one a thread, taken when first needed.
+  std::vector<std::unique_ptr<qr_fit>> rooms(static_cast<std::size_t>(team));
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team)
   for (int k = 0; k < n; ++k) {
     try {
-      kept[k] = refit_exactly(members[k], settings, data);
+      std::unique_ptr<qr_fit>& room = rooms[omp_get_thread_num()];
+      if (!room) room = std::make_unique<qr_fit>(widest, data.nrows);
+      kept[k] = refit_exactly(members[k], settings, data, *room);
     } catch (...) {
       errors[k] = std::current_exception();
     }

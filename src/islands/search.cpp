@@ -56,7 +56,10 @@ search_run::search_run(const search_options& s,
   // The seed is ranked as the islands rank, on the first epoch's batch of
   // rows when there is one; the first epoch finds it drawn.
   batch_.draw(generation_);
-  seed_ = make_power_seed(layout_, data, tools_[0]->evaluator, s.parsimony);
+  // Fitted on those rows too: a product of powers, its exponents snapped
+  // to simple ones, needs no million rows, and each search fits its own.
+  seed_ = make_power_seed(layout_, batch_.data(), tools_[0]->evaluator,
+                          s.parsimony);
 }
 
 bool search_run::reached() const {

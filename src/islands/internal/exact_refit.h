@@ -5,6 +5,7 @@
 
 #include "islands/search.h"
 #include "kernels/columns.h"
+#include "kernels/qr_fit.h"
 
 namespace gepfit {
 
@@ -15,6 +16,12 @@ namespace gepfit {
 bool refit_exactly(scored_model& m,
                    const search_options& settings,
                    const data_columns& data);
+// The same in `room`, a fit of as many rows as the data and at least as
+// many columns as the model has genes, which a caller keeps for many.
+bool refit_exactly(scored_model& m,
+                   const search_options& settings,
+                   const data_columns& data,
+                   qr_fit& room);
 
 // The model's error on every row of `data` by the exact path, its numbers
 // as they are; NaN when it has none or a fault.
