@@ -1,7 +1,10 @@
 #include "islands/internal/final_model.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -106,6 +109,28 @@ void snap_member(scored_model& m,
   snap_constants(m, rows.data(), data, settings);
 }
 
+// Every member snapped, side by side on the search's threads: each on
+// its own, so that the result is the same at any count.
+void snap_members(std::vector<scored_model>& members,
+                  const search_options& settings,
+                  const data_columns& data) {
+  const int n = static_cast<int>(members.size());
+  std::vector<std::exception_ptr> errors(members.size());
+  const int team = settings.threads > 0 ? settings.threads
+                                        : omp_get_max_threads();
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team)
+  for (int k = 0; k < n; ++k) {
+    try {
+      snap_member(members[k], settings, data);
+    } catch (...) {
+      errors[k] = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+}
+
 }  // namespace
 
 void settle_final_model(search_result& result,
@@ -116,7 +141,7 @@ void settle_final_model(search_result& result,
   if (result.front.empty()) return;
   const data_columns& data = rows.searched;
   if (!stop.hurried()) {
-    for (scored_model& m : result.front) snap_member(m, settings, data);
+    snap_members(result.front, settings, data);
     result.front = front_steps_of(std::move(result.front));
   }
   const std::vector<validation_score> validation =

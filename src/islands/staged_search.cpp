@@ -1,8 +1,11 @@
 #include "islands/internal/staged_search.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -184,9 +187,6 @@ void staged_search::lift_models(int j,
   if (y_rows.active()) z_rows.fill(of_z, y_rows.rows());
   const data_columns& z_data = y_rows.active() ? z_rows.data() : of_z;
   fold_constants(found.best, z_data, of_stage);
-  for (scored_model& member : found.front) {
-    fold_constants(member, z_data, of_stage);
-  }
   scored_model m;
   if (lift_to_y(functions_[j], found.best, settings_, y_rows.data(), m) &&
       (!y_rows.active() || refit_exactly(m, settings_, data_))) {
@@ -194,11 +194,31 @@ void staged_search::lift_models(int j,
     offer(m);
     if (keeps_front_) keep_by_size(by_size_, std::move(m));
   }
-  for (const scored_model& member : found.front) {
-    if (lift_to_y(functions_[j], member, settings_, y_rows.data(), m)) {
-      m.generation += generations_;
-      keep_by_size(by_size_, std::move(m));
+  // The members side by side on the threads, each on its own, then kept
+  // in their order, so that the result is the same at any count.
+  const int n = static_cast<int>(found.front.size());
+  std::vector<scored_model> lifted(found.front.size());
+  std::vector<char> made(found.front.size(), 0);
+  std::vector<std::exception_ptr> errors(found.front.size());
+  const int team = settings_.threads > 0 ? settings_.threads
+                                         : omp_get_max_threads();
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team)
+  for (int k = 0; k < n; ++k) {
+    try {
+      fold_constants(found.front[k], z_data, of_stage);
+      made[k] = lift_to_y(functions_[j], found.front[k], settings_,
+                          y_rows.data(), lifted[k]);
+    } catch (...) {
+      errors[k] = std::current_exception();
     }
+  }
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+  for (int k = 0; k < n; ++k) {
+    if (!made[k]) continue;
+    lifted[k].generation += generations_;
+    keep_by_size(by_size_, std::move(lifted[k]));
   }
 }
 
