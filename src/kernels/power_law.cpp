@@ -9,10 +9,11 @@
 namespace gepfit {
 namespace {
 
-// At most one row in this many may have the other sign than the target's.
-constexpr int k_most_flipped = 10;
 // Rows up to this many times the largest of the other sign are left out.
 constexpr double k_flip_margin = 2.0;
+// At least one row in this many must be left: else no power of |x| follows
+// the target, which changes sign.
+constexpr int k_fewest_kept = 10;
 // An input whose log varies (weighted) by less than this has no exponent.
 constexpr double k_flat_input = 1e-20;
 
@@ -31,10 +32,12 @@ simple_exponent nearest_simple_exponent(double e) {
 
 namespace {
 
-// The rows the fit reads: those no logarithm fails on, less a few of the
+// The rows the fit reads: those no logarithm fails on, less those of the
 // other sign than most (noise about a target near 0) and the rows of at
-// most twice their size, which may be its sign's noise too. None when
-// more than a few change sign: no power of |x| can follow the target.
+// most twice their size, which may be its sign's noise too. A law of wide
+// range under noise may have many such rows (a fifth of -m q^4/(eps h n)^2
+// at 1 % noise), which its large values outweigh. None when too few are
+// left: the target changes sign, and no power of |x| can follow it.
 std::vector<int> rows_of_one_sign(const data_columns& data) {
   std::vector<int> rows;
   int positive = 0;
@@ -50,8 +53,6 @@ std::vector<int> rows_of_one_sign(const data_columns& data) {
     positive += y > 0.0;
   }
   const int usable = static_cast<int>(rows.size());
-  const int minority = std::min(positive, usable - positive);
-  if (minority * k_most_flipped > usable) return {};
   double flipped = 0.0;
   const bool up = positive * 2 >= usable;
   for (const int i : rows) {
@@ -66,6 +67,7 @@ std::vector<int> rows_of_one_sign(const data_columns& data) {
       kept.push_back(i);
     }
   }
+  if (static_cast<int>(kept.size()) * k_fewest_kept < usable) return {};
   return kept;
 }
 

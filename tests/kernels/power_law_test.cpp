@@ -88,31 +88,51 @@ TEST(PowerLawTest, SkipsRowsWithZerosAndTooFewRows) {
 }
 
 // Additive noise of 1 % of the target's spread on a law with a wide range
-// of values: small targets turn negative, yet the exponents come out.
-// An input that never varies gets exponent 0.
+// of values: small targets turn negative, a few of them or, for the
+// widest ranges, a fifth, yet the exponents come out. An input that never
+// varies gets exponent 0.
 TEST(PowerLawTest, RecoversExponentsUnderNoiseThatFlipsSmallTargets) {
-  std::mt19937 rng(5);
-  const std::vector<simple_exponent> e = {{2, 1}, {2, 1}, {-1, 1}, {-3, 1}};
-  table t = monomial_table(e, 1.0 / 19, 300, rng, 1.0, 5.0);
-  double mean = 0.0, sq = 0.0;
-  for (const double y : t.target) mean += y / t.nrows();
-  for (const double y : t.target) sq += (y - mean) * (y - mean) / t.nrows();
-  std::normal_distribution<double> noise(0.0, 0.01 * std::sqrt(sq));
-  int negative = 0;
-  for (double& y : t.target) negative += (y += noise(rng)) < 0.0;
-  EXPECT_GT(negative, 0);  // the case this test is about
-  EXPECT_LT(negative * 10, t.nrows());
-  t.terminals.push_back('e');
-  t.columns.emplace_back(static_cast<std::size_t>(t.nrows()), 2.5);
-  const power_law law = fit_power_law(t.view());
-  ASSERT_TRUE(law.found);
-  for (std::size_t j = 0; j < e.size(); ++j) {
-    EXPECT_EQ(law.snapped[j], e[j]) << "input " << j;
-    // Weighted as a fit of y is, the noise of small targets moves no
-    // exponent far.
-    EXPECT_NEAR(law.exponents[j], e[j].value(), 0.02) << "input " << j;
+  const struct {
+    const char* name;
+    std::vector<simple_exponent> e;
+    double scale;
+    bool many;  // over a tenth of the rows flipped
+  } cases[] = {
+      {"a few flipped", {{2, 1}, {2, 1}, {-1, 1}, {-3, 1}}, 1.0 / 19, false},
+      // -m q^4 / (8 eps^2 h^2 n^2), the energy of a hydrogen level.
+      {"a fifth flipped",
+       {{1, 1}, {4, 1}, {-2, 1}, {-2, 1}, {-2, 1}},
+       -1.0 / 8,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(5);
+    table t = monomial_table(c.e, c.scale, 300, rng, 1.0, 5.0);
+    double mean = 0.0, sq = 0.0;
+    for (const double y : t.target) mean += y / t.nrows();
+    for (const double y : t.target) sq += (y - mean) * (y - mean) / t.nrows();
+    std::normal_distribution<double> noise(0.0, 0.01 * std::sqrt(sq));
+    int flipped = 0;
+    for (double& y : t.target) {
+      const bool was = y > 0.0;
+      y += noise(rng);
+      flipped += (y > 0.0) != was;
+    }
+    EXPECT_GT(flipped, 0);  // the case this test is about
+    EXPECT_EQ(flipped * 10 > t.nrows(), c.many) << flipped;
+    t.terminals.push_back('z');
+    t.columns.emplace_back(static_cast<std::size_t>(t.nrows()), 2.5);
+    const power_law law = fit_power_law(t.view());
+    ASSERT_TRUE(law.found);
+    for (std::size_t j = 0; j < c.e.size(); ++j) {
+      EXPECT_EQ(law.snapped[j], c.e[j]) << "input " << j;
+      // Weighted as a fit of y is, the noise of small targets moves no
+      // exponent far.
+      EXPECT_NEAR(law.exponents[j], c.e[j].value(), 0.02) << "input " << j;
+    }
+    EXPECT_EQ(law.exponents[c.e.size()], 0.0);
   }
-  EXPECT_EQ(law.exponents[4], 0.0);
 }
 
 // Noisy monomials of one to six inputs, whose errors grow with y: the
