@@ -96,8 +96,9 @@ class Regressor(RegressorMixin, BaseEstimator):
     integer), n_jobs (-t, the threads; -1 for every processor; the result
     is the same at any count), passes (-b; None for the extended search's
     no limit),
-    tune (--tune), transforms (--transforms: how many of 1/y, y², 1/y² and
-    ln|y| are searched after a search of y without an exact law) and time
+    tune (--tune), transforms (--transforms: how many of y/m(x), 1/y, y²,
+    1/y² and ln|y| are searched beside y, briefly first, until an exact
+    law is found) and time
     (--time, seconds of wall-clock time; then the generations are not
     limited unless given, and the result depends on the machine's speed).
     genes, islands, constants, tune, transforms and time belong to the
