@@ -6,6 +6,7 @@
 
 #include "islands/internal/constant_fold.h"
 #include "islands/internal/error_floors.h"
+#include "islands/internal/exact_refit.h"
 #include "islands/internal/gene_columns.h"
 #include "kernels/simple_values.h"
 #include "kernels/qr_fit.h"
@@ -271,11 +272,7 @@ int snap_on_sample(scored_model& m,
   const int g = static_cast<int>(genes);
   const combination_target target =
       make_combination_target(data.target, data.nrows);
-  const double before = scored_model_error(
-      gene_columns(m.model, data, settings.functions1.c_str(),
-                   settings.functions2.c_str())
-          .columns(),
-      g, m.model.coefficients.data(), target);
+  const double before = exact_error(m, settings, data);
   const gene_columns columns(trial.model, data, settings.functions1.c_str(),
                              settings.functions2.c_str());
   std::vector<double> c = trial.model.coefficients;

@@ -4,13 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "islands/internal/gene_columns.h"
 #include "islands/internal/pareto_front.h"
+#include "islands/internal/side_by_side.h"
+#include "islands/internal/stage_parts.h"
+#include "kernels/thread_team.h"
 
 namespace gepfit {
 
@@ -65,36 +67,21 @@ std::vector<scored_model> refit_front(std::vector<scored_model> members,
                                       int threads) {
   const int n = static_cast<int>(members.size());
   std::vector<char> kept(members.size(), 0);
-  std::vector<std::exception_ptr> errors(members.size());
   int widest = 1;
   for (const scored_model& m : members) {
     widest = std::max(widest, static_cast<int>(m.model.genes.size()));
   }
-  const int team = threads > 0 ? threads : omp_get_max_threads();
+  const int team = thread_team_size(threads, n);
   // A fit's room for every row, one a thread, taken when first needed.
   std::vector<std::unique_ptr<qr_fit>> rooms(static_cast<std::size_t>(team));
-#pragma omp parallel for schedule(dynamic, 1) num_threads(team)
-  for (int k = 0; k < n; ++k) {
-    try {
-      std::unique_ptr<qr_fit>& room = rooms[omp_get_thread_num()];
-      if (!room) room = std::make_unique<qr_fit>(widest, data.nrows);
-      kept[k] = refit_exactly(members[k], settings, data, *room);
-    } catch (...) {
-      errors[k] = std::current_exception();
-    }
-  }
-  for (const std::exception_ptr& error : errors) {
-    if (error) std::rethrow_exception(error);
-  }
+  side_by_side(n, team, [&](int k) {
+    std::unique_ptr<qr_fit>& room = rooms[omp_get_thread_num()];
+    if (!room) room = std::make_unique<qr_fit>(widest, data.nrows);
+    kept[k] = refit_exactly(members[k], settings, data, *room);
+  });
   std::vector<scored_model> by_size;
   for (int k = 0; k < n; ++k) {
-    if (!kept[k]) continue;
-    scored_model& m = members[k];
-    if (by_size.size() <= static_cast<std::size_t>(m.size)) {
-      by_size.resize(static_cast<std::size_t>(m.size) + 1);
-    }
-    scored_model& at = by_size[m.size];
-    if (at.model.coefficients.empty() || m.error < at.error) at = std::move(m);
+    if (kept[k]) keep_by_size(by_size, std::move(members[k]));
   }
   return pareto_front({&by_size}, scored_model{});
 }

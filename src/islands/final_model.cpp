@@ -1,10 +1,7 @@
 #include "islands/internal/final_model.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <utility>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "islands/internal/multigene_eval.h"
 #include "islands/internal/pareto_front.h"
 #include "islands/internal/row_batch.h"
+#include "islands/internal/side_by_side.h"
 #include "islands/internal/stage_parts.h"
 
 namespace gepfit {
@@ -95,40 +93,29 @@ std::vector<validation_score> validation_of(
   return scores;
 }
 
-// snap_constants on every row; on large data, its numbers tried on a
-// batch of the rows and the result checked on all.
+// snap_constants on every row; on large data, with its numbers tried on
+// `sample`, a batch of the rows (drawn at generation 0), and the result
+// checked on all.
 void snap_member(scored_model& m,
                  const search_options& settings,
-                 const data_columns& data) {
-  if (data.nrows <= k_batch_threshold) {
+                 const data_columns& data,
+                 const row_batch& sample) {
+  if (!sample.active()) {
     snap_constants(m, data, settings);
-    return;
+  } else {
+    snap_constants(m, sample.data(), data, settings);
   }
-  row_batch rows(data, settings.seed);
-  rows.draw(0);
-  snap_constants(m, rows.data(), data, settings);
 }
 
-// Every member snapped, side by side on the search's threads: each on
-// its own, so that the result is the same at any count.
+// Every member snapped, side by side on the search's threads, each on
+// its own.
 void snap_members(std::vector<scored_model>& members,
                   const search_options& settings,
                   const data_columns& data) {
-  const int n = static_cast<int>(members.size());
-  std::vector<std::exception_ptr> errors(members.size());
-  const int team = settings.threads > 0 ? settings.threads
-                                        : omp_get_max_threads();
-#pragma omp parallel for schedule(dynamic, 1) num_threads(team)
-  for (int k = 0; k < n; ++k) {
-    try {
-      snap_member(members[k], settings, data);
-    } catch (...) {
-      errors[k] = std::current_exception();
-    }
-  }
-  for (const std::exception_ptr& error : errors) {
-    if (error) std::rethrow_exception(error);
-  }
+  row_batch sample(data, settings.seed);
+  sample.draw(0);
+  side_by_side(static_cast<int>(members.size()), settings.threads,
+               [&](int k) { snap_member(members[k], settings, data, sample); });
 }
 
 }  // namespace
@@ -154,7 +141,11 @@ void settle_final_model(search_result& result,
     result.validation_rsquare = 1.0 - validation[chosen].error;
     scored_model& m = result.front[chosen];
     refit_exactly(m, settings, rows.all());
-    if (!stop.hurried()) snap_member(m, settings, rows.all());
+    if (!stop.hurried()) {
+      row_batch sample(rows.all(), settings.seed);
+      sample.draw(0);
+      snap_member(m, settings, rows.all(), sample);
+    }
   }
   result.best = result.front[chosen];
   decide_outcome(result, settings.r2_target, rows.all().nrows);

@@ -1,6 +1,5 @@
 #include <omp.h>
 
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -8,26 +7,17 @@
 #include "islands/internal/exact_refit.h"
 #include "islands/internal/pareto_front.h"
 #include "islands/internal/search_run.h"
+#include "islands/internal/side_by_side.h"
 
 // The run's front: every island's records of size, scored exactly, gathered
 // from every process onto rank 0.
 namespace gepfit {
 
 void search_run::rescore_records(bool on_batch) {
-  const int n = static_cast<int>(islands_.size());
-  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(n));
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads_)
-  for (int k = 0; k < n; ++k) {
-    try {
-      islands_[k].rescore_records(tools_[omp_get_thread_num()]->evaluator,
-                                  on_batch);
-    } catch (...) {
-      errors[k] = std::current_exception();
-    }
-  }
-  for (const std::exception_ptr& error : errors) {
-    if (error) std::rethrow_exception(error);
-  }
+  side_by_side(static_cast<int>(islands_.size()), threads_, [&](int k) {
+    islands_[k].rescore_records(tools_[omp_get_thread_num()]->evaluator,
+                                on_batch);
+  });
 }
 
 std::vector<scored_model> search_run::front() {

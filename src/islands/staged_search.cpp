@@ -1,11 +1,8 @@
 #include "islands/internal/staged_search.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <exception>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -17,6 +14,7 @@
 #include "islands/internal/row_batch.h"
 #include "islands/internal/row_copy.h"
 #include "islands/internal/search_run.h"
+#include "islands/internal/side_by_side.h"
 #include "islands/internal/stage_parts.h"
 #include "islands/internal/staged_run.h"
 #include "islands/internal/target_transform.h"
@@ -199,22 +197,11 @@ void staged_search::lift_models(int j,
   const int n = static_cast<int>(found.front.size());
   std::vector<scored_model> lifted(found.front.size());
   std::vector<char> made(found.front.size(), 0);
-  std::vector<std::exception_ptr> errors(found.front.size());
-  const int team = settings_.threads > 0 ? settings_.threads
-                                         : omp_get_max_threads();
-#pragma omp parallel for schedule(dynamic, 1) num_threads(team)
-  for (int k = 0; k < n; ++k) {
-    try {
-      fold_constants(found.front[k], z_data, of_stage);
-      made[k] = lift_to_y(functions_[j], found.front[k], settings_,
-                          y_rows.data(), lifted[k]);
-    } catch (...) {
-      errors[k] = std::current_exception();
-    }
-  }
-  for (const std::exception_ptr& error : errors) {
-    if (error) std::rethrow_exception(error);
-  }
+  side_by_side(n, settings_.threads, [&](int k) {
+    fold_constants(found.front[k], z_data, of_stage);
+    made[k] = lift_to_y(functions_[j], found.front[k], settings_,
+                        y_rows.data(), lifted[k]);
+  });
   for (int k = 0; k < n; ++k) {
     if (!made[k]) continue;
     lifted[k].generation += generations_;
