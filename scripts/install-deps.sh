@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make
-  libgsl-dev libcli11-dev zlib1g-dev libsleef-dev
+  libgsl-dev libcli11-dev zlib1g-dev libsleef-dev libudunits2-dev
   libgtest-dev libgmock-dev
   libbenchmark-dev
   valgrind

@@ -63,11 +63,19 @@ def stretched_rows(law, rows, seed):
     return _draw(law, wide, rows, rng, accept)
 
 
-def write_rows(path, law, x, y):
+def write_rows(path, law, x, y, units=None):
     """A data file gepfit reads: a header naming the target and the inputs,
-    then one row per line, target first, every number in full."""
+    then one row per line, target first, every number in full. With
+    `units` (target first, as law_units.units_of gives them) each name of
+    the header carries its unit as name[unit]."""
+    names = [law.target] + [n for n, _, _ in law.inputs]
+    if units is not None:
+        if len(units) != len(names):
+            raise ValueError(f"{law.name}: {len(units)} units for "
+                             f"{len(names)} columns")
+        names = [f"{n}[{u}]" for n, u in zip(names, units)]
     with open(path, "w") as f:
-        f.write(",".join([law.target] + [n for n, _, _ in law.inputs]) + "\n")
+        f.write(",".join(names) + "\n")
         for target, inputs in zip(y, x):
             f.write(",".join(repr(float(v)) for v in [target, *inputs]))
             f.write("\n")

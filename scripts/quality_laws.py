@@ -12,10 +12,12 @@ once its numbers are rounded (see law_exact.py).
 A run counts as solved when its R-square on the new rows reaches 0.99999
 (0.999 with noise), as held when its R-square on the stretched rows
 reaches 0.999. The results go to standard output as a Markdown table, and
-to BUILD_DIR/quality_laws.csv and .json.
+to BUILD_DIR/quality_laws.csv and .json. With --units the data files'
+headers give each variable's unit as name[unit] (see law_units.py).
 
 Usage: scripts/quality_laws.py BUILD_DIR [--laws I.12.1,II.6.15a]
-           [--seconds 60] [--seeds 1] [--threads 2] [-- GEPFIT_OPTIONS...]
+           [--seconds 60] [--seeds 1] [--threads 2] [--units]
+           [-- GEPFIT_OPTIONS...]
 Runs with Debian's /usr/bin/python3, which has python3-numpy and
 python3-sympy (scripts/install-deps.sh quality installs them).
 """
@@ -34,6 +36,7 @@ import law_exact
 import law_report
 import law_runs
 import law_text
+import law_units
 
 TRAIN_ROWS, NEW_ROWS = 300, 200
 # The R-square on new rows that counts as solved, without and with noise.
@@ -65,6 +68,9 @@ def arguments():
                         "the model before the symbolic check [4]")
     parser.add_argument("--simplify-seconds", type=float, default=30,
                         help="time limit of each symbolic check [30]")
+    parser.add_argument("--units", action="store_true",
+                        help="write each variable's unit into the data "
+                        "files' headers, as name[unit]")
     parser.add_argument("--out", default=None,
                         help="folder of the CSV and JSON [BUILD_DIR]")
     args = parser.parse_args(argv)
@@ -79,19 +85,21 @@ def seed_of(law, what):
     return zlib.crc32(f"{law.name}/{what}".encode())
 
 
-def prepare(law, noise, work):
-    """Writes the law's files; returns their paths and the test targets."""
+def prepare(law, noise, work, units=False):
+    """Writes the law's files, with its units in their headers if `units`;
+    returns their paths and the test targets."""
     stem = os.path.join(work, law.name)
     train = f"{stem}-noise{noise:g}.csv"
+    header_units = law_units.units_of(law) if units else None
     x, y = law_data.training_rows(law, TRAIN_ROWS, seed_of(law, noise), noise)
-    law_data.write_rows(train, law, x, y)
+    law_data.write_rows(train, law, x, y, header_units)
     tests = {}
     for kind, draw in (("new", law_data.training_rows),
                        ("stretched", law_data.stretched_rows)):
         path = f"{stem}-{kind}.csv"
         if not os.path.exists(path):
             x, y = draw(law, NEW_ROWS, seed_of(law, kind))
-            law_data.write_rows(path, law, x, y)
+            law_data.write_rows(path, law, x, y, header_units)
             tests[kind] = (path, y)
     return train, tests
 
@@ -161,7 +169,7 @@ def main():
         for law in laws:
             tests = {}
             for noise in args.noise:
-                train, fresh = prepare(law, noise, work)
+                train, fresh = prepare(law, noise, work, args.units)
                 tests.update(fresh)
                 for seed in range(1, args.seeds + 1):
                     row = run_one(args, law, noise, seed, train, tests, work,

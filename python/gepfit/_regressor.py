@@ -76,6 +76,42 @@ def _final_formulas(key):
     raise ValueError("the key file holds no model")
 
 
+def _shown(key, lead):
+    """The rest of the line of `gepkey show` that begins with `lead`, or
+    None."""
+    for line in _gepkey(key, "show").splitlines():
+        if line.startswith(lead):
+            return line[len(lead):]
+    return None
+
+
+def _with_units(names, units, target_name):
+    """The names ["y", x0, ...] as a header with units writes them,
+    "F[N]": `units` maps every feature name and the target's name (y's
+    own, when y is a named Series, else the one key that names no
+    feature) to a unit that UDUNITS-2 reads."""
+    if not isinstance(units, dict):
+        raise ValueError("units must be a dict of names to units")
+    features = names[1:]
+    missing = [n for n in features if n not in units]
+    if missing:
+        raise ValueError(f"units gives no unit for the feature {missing[0]!r}")
+    others = [k for k in units if k not in features]
+    if target_name is not None and target_name in others:
+        target = target_name
+    elif len(others) == 1:
+        target = others[0]
+    else:
+        raise ValueError(
+            "units must name the target once, beside the features: "
+            + ("none does" if not others else "it names " + ", ".join(map(repr, others)))
+        )
+    extra = [k for k in others if k != target]
+    if extra:
+        raise ValueError(f"units names {extra[0]!r}, which is no feature")
+    return [f"{n}[{units[n]}]" for n in [target] + features]
+
+
 def _front_table(records):
     try:
         import pandas
@@ -102,7 +138,11 @@ class Regressor(RegressorMixin, BaseEstimator):
     (--time, seconds of wall-clock time; then the generations are not
     limited unless given, and the result depends on the machine's speed).
     genes, islands, constants, tune, transforms and time belong to the
-    extended search alone. verbose=1 prints each better model, verbose=2
+    extended search alone. units (extended search alone) maps each
+    feature's name and the target's (y's own when y is a named Series,
+    else the one other key) to its unit in UDUNITS-2's ASCII syntax,
+    {"F": "N", "q": "C", "r": "m"}: the search also divides y by the
+    inputs' product that has its unit. verbose=1 prints each better model, verbose=2
     also the search's progress once a second.
 
     After fit: model_ (the final formula over the feature names, every
@@ -113,7 +153,9 @@ class Regressor(RegressorMixin, BaseEstimator):
     where pandas is installed), rsquare_, validation_rsquare_ (on few
     rows, every fifth row is left out of the extended search and the
     final model chosen by its R-square on them, then fitted on all rows;
-    None when no rows were left out), and interrupted_.
+    None when no rows were left out), units_ and dimensional_analysis_
+    (the units the model was fitted in and what they say of the law,
+    y = m(x) f(groups); None without units), and interrupted_.
 
     Ctrl-C (KeyboardInterrupt) during fit stops the search at its next
     generation; the best model found is kept, then KeyboardInterrupt is
@@ -138,6 +180,7 @@ class Regressor(RegressorMixin, BaseEstimator):
         tune=None,
         transforms=None,
         time=None,
+        units=None,
         verbose=0,
     ):
         self.search = search
@@ -156,21 +199,26 @@ class Regressor(RegressorMixin, BaseEstimator):
         self.tune = tune
         self.transforms = transforms
         self.time = time
+        self.units = units
         self.verbose = verbose
 
     def fit(self, X, y):
         start = time.perf_counter()
+        target_name = getattr(y, "name", None)
         X, y = self._validate_data(
             X, y, y_numeric=True, ensure_min_samples=2, dtype=np.float64
         )
         names = self._input_names(X.shape[1])
+        units = self.units is not None and self.search == "extended"
+        if units:
+            names = _with_units(names, self.units, target_name)
         parameters = fit_parameters(self.get_params(), X.shape[0], X.shape[1])
         columns = np.asfortranarray(X)
         convert_seconds = time.perf_counter() - start
         report = None
         if self.verbose:
             report = Progress(self.verbose, self.generations)
-        found = _gepfit.fit(parameters, columns, y, names, report)
+        found = _gepfit.fit(parameters, columns, y, names, units, report)
         self._timing = {
             "convert": convert_seconds + found["copy_seconds"],
             "fit": time.perf_counter() - start,
@@ -224,6 +272,12 @@ class Regressor(RegressorMixin, BaseEstimator):
         self._key = key
         self.model_, self.scored_model_ = _final_formulas(key)
         self.rsquare_ = info["rsquare"]
+        units = info["units"]
+        self.units_ = (
+            dict(zip([info["target_name"]] + list(info["names"]), units))
+            if units else None
+        )
+        self.dimensional_analysis_ = _shown(key, "Dimensional analysis: ")
         self.validation_rsquare_ = info.get("validation_rsquare")
         if not front:  # the classic search: its final model alone
             front = [(info["size"], 1.0 - info["rsquare"], info["rsquare"], self.model_)]
@@ -268,6 +322,8 @@ def _refit_parameters(info):
                 params[name] = int(value)
             elif name == "time":
                 params[name] = float(value)
+    if info["units"]:
+        params["units"] = dict(zip([info["target_name"]] + list(info["names"]), info["units"]))
     params["functions1"] = info["functions1"]
     params["functions2"] = info["functions2"]
     return params

@@ -38,6 +38,11 @@ std::string dataset_bytes(const dataset& data) {
   }
   put_count(out, data.names.size());
   for (const std::string& name : data.names) put_text(out, name);
+  // Units only where the header gave them, as the hash below.
+  if (!data.units.empty()) {
+    put_count(out, data.units.size());
+    for (const std::string& unit : data.units) put_text(out, unit);
+  }
   return out;
 }
 
@@ -64,6 +69,13 @@ std::optional<dataset> dataset_from_bytes(const std::string& bytes) {
   if (!in.ok() || names > ncols) return std::nullopt;
   data.names.resize(names);
   for (std::string& name : data.names) name = in.text();
+  if (!in.ok()) return std::nullopt;
+  if (!in.done()) {
+    const std::uint64_t units = in.u64();
+    if (!in.ok() || units != names) return std::nullopt;
+    data.units.resize(units);
+    for (std::string& unit : data.units) unit = in.text();
+  }
   if (!in.done()) return std::nullopt;
   return data;
 }
@@ -105,6 +117,15 @@ std::uint64_t dataset_hash(const dataset& data) {
   for (const std::string& name : data.names) {
     count(name.size());
     h.add(name.data(), name.size());
+  }
+  // Units only where the header gave them, so that a state saved from a
+  // table without them keeps its hash.
+  if (!data.units.empty()) {
+    count(data.units.size());
+    for (const std::string& unit : data.units) {
+      count(unit.size());
+      h.add(unit.data(), unit.size());
+    }
   }
   return h.hash();
 }

@@ -41,6 +41,7 @@ std::optional<dataset> share_dataset(std::optional<dataset> data,
     shell.ncols = data->ncols;
     shell.has_header = data->has_header;
     shell.names = data->names;
+    shell.units = data->units;
     shell.columns.resize(data->columns.size());
     head = "1" + dataset_bytes(shell);
   }

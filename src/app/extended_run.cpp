@@ -16,10 +16,12 @@
 #include "app/ranks_report.h"
 #include "app/run_frame.h"
 #include "app/run_record.h"
+#include "expr/input_name.h"
 #include "expr/limits.h"
 #include "islands/search.h"
 #include "runtime/interrupt.h"
 #include "runtime/memory_probe.h"
+#include "units/unit_analysis.h"
 
 namespace gepfit {
 namespace {
@@ -157,7 +159,12 @@ int run_extended(const run_settings& settings,
                  std::FILE* out,
                  const run_context& context,
                  run_view& view) {
-  const search_options search = search_options_for(settings);
+  search_options search = search_options_for(settings);
+  std::optional<unit_analysis> units;
+  if (!data.units.empty()) {
+    units = analyse_units(data.units, data.nvars, k_max_target_power);
+    search.unit_powers = units->search_powers;
+  }
   search_links links;
   links.stop = view.stop();
   links.exchange = context.exchange;
@@ -189,6 +196,14 @@ int run_extended(const run_settings& settings,
   std::fprintf(out, "1-operand functions: %s, 2-operand functions: %s\n",
                search.functions1.c_str(), search.functions2.c_str());
   print_limits(search, out);
+  const std::vector<std::string> names = search_input_names(data);
+  if (units) {
+    const std::string target = console_name(data.names[0]);
+    std::fprintf(out, "Units: %s\n",
+                 units_text(data.units, target, names).c_str());
+    std::fprintf(out, "Dimensional analysis: %s\n",
+                 analysis_text(*units, target, names).c_str());
+  }
   if (!links.resume.empty() &&
       !print_resume_point(search, links.resume, settings.resume, out)) {
     return k_exit_failure;
@@ -196,7 +211,6 @@ int run_extended(const run_settings& settings,
   std::fflush(out);
 
   const columns_view columns(data);
-  const std::vector<std::string> names = search_input_names(data);
   search_result result;
   {
     // The constant tuning's solver reports singular steps by status; GSL's

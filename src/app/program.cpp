@@ -16,6 +16,7 @@
 #include "app/run_record.h"
 #include "app/screening.h"
 #include "app/search_input.h"
+#include "app/unit_header.h"
 #include "app/usage.h"
 
 namespace gepfit {
@@ -69,7 +70,8 @@ std::optional<dataset> load_shared(const run_settings& settings,
     data = load_dataset(settings, stdin, stdout);
     if (data && (!has_work(settings, *data, stdout) ||
                  (settings.extended &&
-                  !fits_extended_search(*data, settings.infile, stdout)))) {
+                  (!read_units(*data, settings.infile, stdout) ||
+                   !fits_extended_search(*data, settings.infile, stdout))))) {
       data.reset();
     }
   }

@@ -10,7 +10,10 @@ run_summary describe_run(const run_settings& s, const dataset& data) {
   run_summary summary;
   summary.functions1 = s.functions1;
   summary.functions2 = s.functions2;
-  if (data.has_header) summary.names = data.names;
+  if (data.has_header) {
+    summary.names = data.names;
+    summary.units = data.units;
+  }
   summary.version = program_version();
   run_parameters& p = summary.parameters;
   p.seed = s.seed;

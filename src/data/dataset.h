@@ -17,6 +17,9 @@ struct dataset {
   int ncols = 0;  // fields counted on the first line
   bool has_header = false;
   std::vector<std::string> names;  // ncols header fields when has_header
+  // The units of the named columns as the header wrote them, `F[N]`, once
+  // the extended search has read them; empty when the header gives none.
+  std::vector<std::string> units;
 };
 
 }  // namespace gepfit

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "expr/input_name.h"
+#include "gepkey/column_units.h"
 #include "gepkey/emit_tree.h"
 #include "gepkey/escape.h"
 #include "gepkey/export.h"
@@ -110,8 +111,12 @@ std::string export_latex(const key_model& model,
       ", exported by gepkey.\n"
       "% As gepfit computes them: x/0 is -sign(x) (0/0 is 0), the power,\n"
       "% log and square root take |a|, the cube root keeps the sign, and\n"
-      "% round takes halves away from zero.\n"
-      "\\begin{aligned}\n";
+      "% round takes halves away from zero.\n";
+  if (const std::string units = units_line(model, latex_unit);
+      !units.empty()) {
+    text += "% Units: " + line_comment(units) + "\n";
+  }
+  text += "\\begin{aligned}\n";
   if (const linear_model* extended = model.extended()) {
     std::vector<std::string> genes;
     for (const et_ptr& tree : extended_trees(model)) {

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 
+#include "gepkey/column_units.h"
 #include "gepkey/emit_tree.h"
 #include "gepkey/escape.h"
 #include "gepkey/export.h"
@@ -108,6 +109,10 @@ std::string module_docstring(const key_model& model,
   for (int k = 0; k < model.initial_nvars(); ++k) {
     text += (k % 4 == 0 ? "\n#  " : "") + std::string(" x[") +
             std::to_string(k) + "] " + python_comment_name(names[k]) + ";";
+  }
+  if (const std::string units = units_line(model, unit_as_written);
+      !units.empty()) {
+    text += "\n# Units: " + line_comment(units);
   }
   return text + "\n\n";
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <set>
 
+#include "gepkey/column_units.h"
 #include "gepkey/emit_tree.h"
 #include "gepkey/escape.h"
 #include "gepkey/export.h"
@@ -76,6 +77,10 @@ std::string export_sympy(const key_model& model,
                                               : "last appended variable") +
       " over the inputs.\n\"\"\"\nimport sympy\n\n# Key file: " +
       line_comment(model.path) + "\n";
+  if (const std::string units = units_line(model, unit_as_written);
+      !units.empty()) {
+    text += "# Units: " + line_comment(units) + "\n";
+  }
   for (int k = 0; k < model.initial_nvars(); ++k) {
     text +=
         identifier(k) + " = sympy.Symbol(" + python_string(names[k]) + ")\n";

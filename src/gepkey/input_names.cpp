@@ -2,6 +2,7 @@
 
 #include "expr/input_name.h"
 #include "expr/limits.h"
+#include "gepkey/column_units.h"
 #include "gepkey/key_model.h"
 #include "gepkey/messages.h"
 #include "gepkey/model_data.h"
@@ -65,6 +66,8 @@ std::optional<std::vector<std::string>> header_names(const std::string& path,
   if (!names.back().empty() && names.back().back() == '\r') {
     names.back().pop_back();
   }
+  // A field's unit, `r[m]`, is no part of its name.
+  names = split_units(names).names;
   if (std::string wrong = names_error(names, path + ": the header");
       !wrong.empty()) {
     print_error(err, wrong);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/fields.h"
+#include "gepkey/column_units.h"
 #include "gepkey/messages.h"
 
 namespace gepfit {
@@ -130,9 +131,16 @@ std::optional<model_rows> read_by_name(table_reader& reader,
                                        const std::string& path,
                                        const model_columns& columns,
                                        std::FILE* err) {
+  const named_units header = split_units(reader.head().names);
   const std::optional<column_map> map =
-      map_by_name(path, reader.head().names, columns, err);
+      map_by_name(path, header.names, columns, err);
   if (!map) return std::nullopt;
+  for (int k = 0; k <= columns.ninputs; ++k) {
+    const int j = k == 0 ? map->target : map->inputs[k - 1];
+    if (j >= 0 && !unit_agrees(path, header, j, columns, k, err)) {
+      return std::nullopt;
+    }
+  }
   int last = map->target;
   for (int j : map->inputs) last = std::max(last, j);
   std::vector<bool> unused(static_cast<std::size_t>(last) + 1, true);

@@ -35,6 +35,9 @@ struct model_columns {
   // name), as the run read them from its data file's header; empty when
   // it had none.
   std::vector<std::string> names;
+  // Their units as the run's header gave them, one per name; empty when
+  // it gave none.
+  std::vector<std::string> units;
 };
 
 // The rows a model is applied to: the target when the file gives it, and
@@ -53,7 +56,9 @@ struct model_rows {
 // position: the first is the target unless target_use::none, and the next
 // ninputs are the inputs. Prints what is wrong on `err` and returns
 // nothing when the file cannot be read or a column that the model needs,
-// or a scored target, is missing or has its name twice.
+// or a scored target, is missing or has its name twice. A header field
+// may give its unit, `r[km]`: when the model has units too, a column the
+// model reads in another unit is an error.
 std::optional<model_rows> load_model_data(const std::string& path,
                                           const model_columns& columns,
                                           std::FILE* err);

@@ -83,6 +83,14 @@ model_columns columns_of(const key_model& model,
   model_columns columns;
   columns.ninputs = model.initial_nvars();
   columns.names = recorded_names(model);
+  if (!columns.names.empty() && model.key.summary) {
+    const std::vector<std::string>& units = model.key.summary->units;
+    if (!units.empty()) {
+      columns.units.assign(units.begin(),
+                           units.begin() + static_cast<std::ptrdiff_t>(
+                                               columns.names.size()));
+    }
+  }
   if (options.no_target) {
     columns.target = target_use::none;
   } else if (options.score) {

@@ -10,6 +10,7 @@
 #include "gepkey/messages.h"
 #include "simplify/compact_formula.h"
 #include "model/target_function.h"
+#include "units/unit_analysis.h"
 
 namespace gepfit {
 namespace {
@@ -142,6 +143,20 @@ const char* end_text(run_end end) {
   return "";
 }
 
+// The units the data file's header gave, and what they say of the law.
+void print_units(const run_summary& summary, int nvars, std::FILE* out) {
+  const std::string target = console_name(summary.names[0]);
+  std::vector<std::string> inputs;
+  for (int k = 1; k <= nvars; ++k) {
+    inputs.push_back(console_name(summary.names[k]));
+  }
+  const unit_analysis analysis = analyse_units(summary.units, nvars, 0);
+  std::fprintf(out, "Units: %s\n",
+               units_text(summary.units, target, inputs).c_str());
+  std::fprintf(out, "Dimensional analysis: %s\n",
+               analysis_text(analysis, target, inputs).c_str());
+}
+
 void print_inputs(const key_model& model,
                   const std::vector<std::string>& names,
                   std::FILE* out) {
@@ -161,6 +176,9 @@ void print_inputs(const key_model& model,
     std::fprintf(out, " %s", names[k].c_str());
   }
   std::fprintf(out, "\n");
+  if (model.key.summary && !model.key.summary->units.empty()) {
+    print_units(*model.key.summary, model.initial_nvars(), out);
+  }
 }
 
 void print_record(const key_model& model,

@@ -103,6 +103,11 @@ struct search_options {
   // half of the generations (max_iter) and half of the time, and the
   // others share what it leaves; 0 keeps the target's search alone.
   int transforms = 5;
+  // The whole exponents of the inputs in m(x), the product of their powers
+  // that has the target's unit, when the data's units give one: y / m(x)
+  // is then searched too, first among the functions of the target and
+  // beside the limit above. Empty for none.
+  std::vector<int> unit_powers;
   // Whether an island reuses the score of a model it met before; the
   // results are the same bit for bit either way, and tests compare them.
   bool reuse_scores = true;

@@ -138,6 +138,29 @@ std::vector<int> whole_powers(const data_columns& data,
   return powers;
 }
 
+// Whether the units' m(x) can divide the target: its exponents in range,
+// its value nonzero and finite on every row, and a quotient where it has
+// negative exponents that the function sets can write.
+bool units_usable(const std::vector<int>& powers,
+                  const data_columns& data,
+                  const symbol_classes& classes) {
+  if (powers.size() != static_cast<std::size_t>(data.nvars)) return false;
+  bool negative = false;
+  for (const int p : powers) {
+    if (p < -k_max_target_power || p > k_max_target_power) return false;
+    negative = negative || p < 0;
+  }
+  if (negative &&
+      !(classes.in_any_set('/') && classes.root_arity('/') == 2)) {
+    return false;
+  }
+  for (int i = 0; i < data.nrows; ++i) {
+    const double m = monomial_value(powers, data, i);
+    if (m == 0.0 || !std::isfinite(m)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 double monomial_value(const std::vector<int>& powers,
@@ -159,14 +182,21 @@ std::vector<target_function> usable_transforms(const data_columns& data,
   std::vector<target_function> usable;
   const symbol_classes classes =
       model_classes(data.nvars, s.functions1.c_str(), s.functions2.c_str());
+  int limit = count;
   if (count > 0 && writes(target_transform::per_power, classes)) {
+    target_function by_units(target_transform::per_power);
+    if (units_usable(s.unit_powers, data, classes)) {
+      by_units.powers = s.unit_powers;
+      usable.push_back(by_units);
+      ++limit;
+    }
     target_function f(target_transform::per_power);
     f.powers = whole_powers(data, classes);
-    if (!f.powers.empty()) usable.push_back(f);
+    if (!f.powers.empty() && !(f == by_units)) usable.push_back(f);
   }
   if (!all_of_one_sign(data.target, data.nrows)) return usable;
   for (const target_transform t : k_sign_transforms) {
-    if (static_cast<int>(usable.size()) == count) break;
+    if (static_cast<int>(usable.size()) == limit) break;
     if (writes(t, classes)) usable.push_back(target_function(t));
   }
   return usable;

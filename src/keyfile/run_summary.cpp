@@ -232,8 +232,10 @@ void encode_run_summary(const run_summary& s, std::string& out) {
   assert(s.extended.has_value() == extended);
   assert(!s.found_as || extended);
   assert(s.validation_rows == 0 || extended);
+  assert(s.units.empty() || s.units.size() == s.names.size());
   const std::uint32_t version =
-      !extended && s.search.empty()  ? k_summary_version_1
+      !s.units.empty()               ? k_summary_version_6
+      : !extended && s.search.empty() ? k_summary_version_1
       : s.validation_rows > 0        ? k_summary_version_5
       : s.found_as                   ? k_summary_version_4
       : s.end == run_end::time_limit ? k_summary_version_3
@@ -253,11 +255,15 @@ void encode_run_summary(const run_summary& s, std::string& out) {
     if (extended) put_linear_model(body, *s.extended);
   }
   if (version == k_summary_version_4) put_target_function(body, *s.found_as);
-  if (version == k_summary_version_5) {
+  if (version >= k_summary_version_5) {
     put_int32(body, s.found_as ? 1 : 0);
     if (s.found_as) put_target_function(body, *s.found_as);
     put_int32(body, s.validation_rows);
     put_double(body, s.validation_rsquare);
+  }
+  if (version == k_summary_version_6) {
+    put_int32(body, static_cast<std::int32_t>(s.units.size()));
+    for (const std::string& unit : s.units) put_text(body, unit);
   }
 
   const std::size_t start = out.size();
@@ -281,9 +287,9 @@ run_summary_result decode_run_summary(std::string_view bytes) {
   field_reader lead(bytes.substr(k_summary_tag.size()));
   const auto version = static_cast<std::uint32_t>(lead.int32());
   const auto size = static_cast<std::uint32_t>(lead.int32());
-  if (version < k_summary_version_1 || version > k_summary_version_5) {
+  if (version < k_summary_version_1 || version > k_summary_version_6) {
     return failure("its version " + std::to_string(version) +
-                   " is not one of the versions 1 to 5 this program reads");
+                   " is not one of the versions 1 to 6 this program reads");
   }
   if (size != bytes.size() - k_lead_size - k_crc_size) {
     return failure("it announces " + std::to_string(size) +
@@ -325,17 +331,28 @@ run_summary_result decode_run_summary(std::string_view bytes) {
     s.found_as = read_target_function(in);
     function_known = s.found_as.has_value() && extended;
   }
-  if (version == k_summary_version_5) {
+  if (version >= k_summary_version_5) {
     const std::int32_t has_function = in.int32();
     if (has_function == 1) {
       s.found_as = read_target_function(in);
-      function_known = s.found_as.has_value();
+      function_known = s.found_as.has_value() && extended;
     }
     s.validation_rows = in.int32();
     s.validation_rsquare = in.real();
-    validation_known = extended && (has_function == 0 || has_function == 1) &&
-                       s.validation_rows > 0 &&
-                       !std::isnan(s.validation_rsquare);
+    // Version 6 may hold no rows left out, and then no score.
+    const bool none_left_out = version == k_summary_version_6 &&
+                               s.validation_rows == 0 &&
+                               s.validation_rsquare == 0.0;
+    validation_known = (has_function == 0 || has_function == 1) &&
+                       !std::isnan(s.validation_rsquare) &&
+                       (none_left_out || (extended && s.validation_rows > 0));
+  }
+  bool units_known = true;
+  if (version == k_summary_version_6) {
+    const std::int32_t nunits = in.count(4);
+    for (std::int32_t i = 0; i < nunits; ++i) s.units.push_back(in.text());
+    units_known = nunits > 0 && static_cast<std::size_t>(nunits) ==
+                                    s.names.size();
   }
   if (!in.ok() || nnames < 0 || nnames > k_max_names || in.left() != 0) {
     return failure("its content does not have the layout of version " +
@@ -347,6 +364,9 @@ run_summary_result decode_run_summary(std::string_view bytes) {
   if (!validation_known) {
     return failure("it holds a score on rows left out of the search that no "
                    "extended run writes");
+  }
+  if (!units_known) {
+    return failure("it holds units that are not one for each name");
   }
   if (!function_known) {
     return failure(

@@ -73,6 +73,9 @@ struct run_summary {
   // R-square on them; 0 rows when none were left out.
   std::int32_t validation_rows = 0;
   double validation_rsquare = 0.0;
+  // The units the header gave its columns, as written, one per name;
+  // empty when it gave none.
+  std::vector<std::string> units;
 };
 
 // The block: an 8-byte tag "gepfit\x1a\x01", a uint32 version, a uint32 size
@@ -93,17 +96,21 @@ struct run_summary {
 // is version 3 followed by an int32 1 and the function of the target as
 // in version 4, or an int32 0 when there is none, then the int32 count of
 // rows left out of the search that chose the model (at least 1) and the
-// model's R-square on them as a double.
+// model's R-square on them as a double. Version 6 is version 5, where
+// the rows left out may be 0 and the model of any kind, followed by the
+// int32 count of units, one per name, and each unit as a text.
 constexpr std::string_view k_summary_tag{"gepfit\x1a\x01", 8};
 constexpr std::uint32_t k_summary_version_1 = 1;
 constexpr std::uint32_t k_summary_version_2 = 2;
 constexpr std::uint32_t k_summary_version_3 = 3;
 constexpr std::uint32_t k_summary_version_4 = 4;
 constexpr std::uint32_t k_summary_version_5 = 5;
+constexpr std::uint32_t k_summary_version_6 = 6;
 
 // Appends the block of `summary` to `out`: version 1, byte for byte as
 // programs that know no other write it, when the summary has no search
-// options and no extended model; else version 5 when rows were left out
+// options and no extended model; else version 6 when the header gave
+// units, version 5 when rows were left out
 // of the search (validation_rows), version 4 when the extended model
 // was found as a law of a function of the target, version 3 when the run
 // ended at its time limit, and version 2 otherwise. `extended` must be

@@ -25,6 +25,11 @@ std::string summary_text_error(const run_summary& summary) {
         summary.names[i], "its column name " + std::to_string(i + 1));
     if (!wrong.empty()) return wrong;
   }
+  for (std::size_t i = 0; i < summary.units.size(); ++i) {
+    std::string wrong = control_error(
+        summary.units[i], "the unit of its column " + std::to_string(i + 1));
+    if (!wrong.empty()) return wrong;
+  }
   std::string wrong = control_error(summary.version, "its program version");
   if (!wrong.empty()) return wrong;
   return control_error(summary.search, "its search options");

@@ -11,6 +11,7 @@
 
 #include "app/program.h"
 #include "app/search_input.h"
+#include "app/unit_header.h"
 #include "python/text_sink.h"
 
 namespace gepfit {
@@ -55,10 +56,13 @@ std::string without_last_newline(std::string text) {
 
 }  // namespace
 
-void check_fit_data(const run_settings& settings, const dataset& data) {
+void check_fit_data(const run_settings& settings, dataset& data, bool units) {
   if (data.nvars == 0) throw std::invalid_argument("X has no input column");
   if (data.nrows == 0) throw std::invalid_argument("X has no row");
   text_sink why;
+  if (units && !read_units(data, "the data", why.get())) {
+    throw std::invalid_argument(without_last_newline(why.text()));
+  }
   if (settings.extended && !fits_extended_search(data, "the data", why.get())) {
     throw std::invalid_argument(without_last_newline(why.text()));
   }

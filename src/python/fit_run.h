@@ -24,8 +24,9 @@ struct fit_result {
 
 // Whether `data` can be fitted with `settings`, by the checks gepfit makes
 // after reading its file; throws std::invalid_argument with gepfit's
-// message when not.
-void check_fit_data(const run_settings& settings, const dataset& data);
+// message when not. With `units`, every name gives its unit, `F[N]`, and
+// loses it to data.units; without, a bracket is part of a name.
+void check_fit_data(const run_settings& settings, dataset& data, bool units);
 
 // The run gepfit makes of `data` (checked by check_fit_data; its header
 // names the target and the inputs) with `settings`: screening, then the

@@ -56,6 +56,7 @@ py::dict fit(
     const column_array& x,
     const py::array_t<double, py::array::c_style | py::array::forcecast>& y,
     std::vector<std::string> names,
+    bool units,
     const py::object& report) {
   const run_settings settings = settings_for_fit(parameters);
   if (y.ndim() != 1 || x.ndim() != 2 || y.shape(0) != x.shape(0)) {
@@ -64,7 +65,7 @@ py::dict fit(
   const auto copy_start = clock_type::now();
   dataset data = columns_of(x, y.data(), std::move(names));
   const double copy_seconds = seconds_since(copy_start);
-  check_fit_data(settings, data);
+  check_fit_data(settings, data, units);
 
   stop_flags flags;
   progress_feed feed;
@@ -124,6 +125,10 @@ py::dict key_info(const std::string& key_bytes) {
   info["names"] = key_input_names(key);
   info["named"] = key.summary && static_cast<int>(key.summary->names.size()) >
                                      key.initial_nvars;
+  info["units"] = key.summary ? key.summary->units : std::vector<std::string>();
+  info["target_name"] = key.summary && !key.summary->names.empty()
+                            ? key.summary->names[0]
+                            : std::string();
   info["has_model"] = key_has_model(key);
   info["extended"] = key.summary && key.summary->extended.has_value();
   info["search"] = key.summary ? key.summary->search : std::string();
@@ -227,7 +232,7 @@ PYBIND11_MODULE(_gepfit, m) {
       .def_readwrite("nvars", &fit_parameters::nvars)
       .def_readwrite("nrows", &fit_parameters::nrows);
   m.def("fit", &gepfit::fit, py::arg("parameters"), py::arg("x"), py::arg("y"),
-        py::arg("names"), py::arg("report"));
+        py::arg("names"), py::arg("units"), py::arg("report"));
   m.def("limits", &gepfit::fit_limits);
   m.def("predict", &gepfit::predict, py::arg("key"), py::arg("x"));
   m.def("key_info", &gepfit::key_info, py::arg("key"));

@@ -114,7 +114,7 @@ std::vector<bad_case> cases() {
        1,
        "Columns 2 and 3 of the header of data.csv are both named x; "},
       {"names that are no identifiers",
-       law_rows(30, "y,a+b,v[m/s]\n"),
+       law_rows(30, "y,a+b,v{m/s}\n"),
        {},
        0,
        "\"a+b\""},

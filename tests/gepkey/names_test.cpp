@@ -113,7 +113,7 @@ TEST(NamesTest, NoVariableTakesTheNameOfAnInput) {
 // gepkey shows and exports, its code running as the run's model does.
 TEST(NamesTest, KeyOfARunWithOddNamesShowsAndExports) {
   const temp_folder dir;
-  std::string data = "y;a+b;T(K);d;v[m/s]\n";
+  std::string data = "y;a+b;T(K);d;v{m/s}\n";
   for (int i = 0; i < 40; ++i) {
     const double x1 = i / 7.0, x2 = std::sin(i), x3 = i % 5, x4 = i % 3;
     char row[160];
@@ -127,7 +127,7 @@ TEST(NamesTest, KeyOfARunWithOddNamesShowsAndExports) {
   ASSERT_EQ(fitted.run.status, 0) << fitted.run.out;
   const run_result shown = run_gepkey({"show", fitted.key_path});
   ASSERT_EQ(shown.status, 0) << shown.err;
-  EXPECT_NE(shown.out.find("Inputs: \"a+b\" \"T(K)\" d \"v[m/s]\"\n"),
+  EXPECT_NE(shown.out.find("Inputs: \"a+b\" \"T(K)\" d \"v{m/s}\"\n"),
             std::string::npos)
       << shown.out;
   EXPECT_EQ(defined_names(shown.out), (std::vector<std::string>{"e", "e"}));

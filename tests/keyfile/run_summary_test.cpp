@@ -50,8 +50,8 @@ TEST(RunSummaryTest, DamagedBlockIsNamedNeverMisread) {
       {"empty", "", "it does not begin with the tag of a run summary"},
       {"other tag", "x" + good.substr(1),
        "it does not begin with the tag of a run summary"},
-      {"later version", good.substr(0, 8) + '\x06' + good.substr(9),
-       "its version 6 is not one of the versions 1 to 5 this program reads"},
+      {"later version", good.substr(0, 8) + '\x07' + good.substr(9),
+       "its version 7 is not one of the versions 1 to 6 this program reads"},
       {"cut", good.substr(0, good.size() - 1),
        "it announces " + std::to_string(good.size() - 20) +
            " bytes of content but holds " + std::to_string(good.size() - 21)},

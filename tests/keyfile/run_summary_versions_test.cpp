@@ -1,10 +1,11 @@
-// The run summary's later versions: a function of the target (version 4)
-// and rows left out of the search (version 5).
+// The run summary's later versions: a function of the target (version 4),
+// rows left out of the search (version 5) and the columns' units (6).
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "keyfile/key_format.h"
 #include "keyfile/run_summary.h"
@@ -126,6 +127,52 @@ TEST(RunSummaryTest, RowsLeftOutAreVersionFive) {
       {"a flag of 2", with(2, 12, 0.5), refused},
       {"cut short", block(5, before), "its content does not have the layout "
                                       "of version 5"},
+  });
+}
+
+// Units make version 6 for a model of any kind, rows left out or not;
+// units that are not one per name are refused.
+TEST(RunSummaryTest, UnitsAreVersionSix) {
+  const std::vector<std::string> units{"N", "C", "m", "1"};
+  for (const int rows : {0, 12}) {
+    for (const bool extended : {false, true}) {
+      SCOPED_TRACE(std::to_string(rows) + (extended ? " extended" : ""));
+      if (rows > 0 && !extended) continue;
+      run_summary s = extended ? extended_sample() : sample();
+      s.units = units;
+      s.validation_rows = rows;
+      s.validation_rsquare = rows > 0 ? 0.75 : 0.0;
+      if (extended) s.found_as = target_function(target_transform::square);
+      const std::string bytes = encoded(s);
+      EXPECT_EQ(bytes.substr(8, 4), std::string("\6\0\0\0", 4));
+      const run_summary_result read = decode_run_summary(bytes);
+      ASSERT_TRUE(read.summary.has_value()) << read.error;
+      EXPECT_EQ(read.summary->units, units);
+      EXPECT_EQ(read.summary->validation_rows, rows);
+      EXPECT_EQ(read.summary->found_as, s.found_as);
+      EXPECT_EQ(encoded(*read.summary), bytes);
+    }
+  }
+  run_summary s = extended_sample();
+  s.units = units;
+  const std::string body = body_of(encoded(s));
+  // The units' count and texts close the body: 4 + 4 * (4 + 1) bytes.
+  const std::string before = body.substr(0, body.size() - 24);
+  const auto with_units = [&](const std::vector<std::string>& given) {
+    std::string tail;
+    put_u32(tail, static_cast<std::uint32_t>(given.size()));
+    for (const std::string& u : given) {
+      put_u32(tail, static_cast<std::uint32_t>(u.size()));
+      tail += u;
+    }
+    return block(6, before + tail);
+  };
+  const std::string refused = "it holds units that are not one for each name";
+  testing::expect_refused({
+      {"fewer units than names", with_units({"N", "C", "m"}), refused},
+      {"no unit", with_units({}), refused},
+      {"cut short", block(6, before + std::string("\4\0\0\0", 4)),
+       "its content does not have the layout of version 6"},
   });
 }
 
