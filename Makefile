@@ -111,7 +111,7 @@ sanitize: deps
 # (copied, so the repository's corpus stays small).
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= options loader karva key_file checkpoint
+FUZZ_TARGETS ?= options loader karva key_file checkpoint units
 fuzz:
 	@scripts/install-deps.sh fuzz
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Release \

@@ -95,7 +95,11 @@ void print_long_options(std::FILE* out) {
                "constants,\n"
                "               combined by least squares, to find the exact "
                "law; -c, -m, -x\n"
-               "               and -X do not apply to it\n");
+               "               and -X do not apply to it. It reads units from "
+               "a header,\n"
+               "               F[N],q[C],r[m] ([1]: a pure number); the "
+               "classic search\n"
+               "               reads such fields as names\n");
   for (const count_field& c : k_count_fields) {
     const count_option& o = c.option;
     const int pad = 11 - static_cast<int>(std::strlen(o.name));
