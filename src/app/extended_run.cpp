@@ -22,6 +22,7 @@
 #include "runtime/interrupt.h"
 #include "runtime/memory_probe.h"
 #include "units/unit_analysis.h"
+#include "units/unit_parser.h"
 
 namespace gepfit {
 namespace {
@@ -164,6 +165,9 @@ int run_extended(const run_settings& settings,
   if (!data.units.empty()) {
     units = analyse_units(data.units, data.nvars, k_max_target_power);
     search.unit_powers = units->search_powers;
+    for (int k = 1; k <= data.nvars; ++k) {
+      search.unit_dimensions.push_back(read_unit(data.units[k]).dims);
+    }
   }
   search_links links;
   links.stop = view.stop();

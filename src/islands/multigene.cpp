@@ -21,6 +21,10 @@ multigene_layout layout_for(const search_options& s, int nvars) {
   layout.nvars = nvars;
   layout.functions1 = s.functions1;
   layout.functions2 = s.functions2;
+  if (s.unit_dimensions.size() == static_cast<std::size_t>(nvars)) {
+    layout.dimensions = s.unit_dimensions;
+    layout.pure_genes = s.pure_genes;
+  }
   return layout;
 }
 

@@ -46,6 +46,10 @@ multigene_evaluator::multigene_evaluator(const multigene_layout& layout,
       frames_(static_cast<std::size_t>(layout.genes)) {
   std::copy_n(data.columns, data.nvars, columns_.begin());
   make_room(batched() ? batch_->data().nrows : data.nrows);
+  if (layout.dimensions.size() == static_cast<std::size_t>(data.nvars) &&
+      data.nvars > 0) {
+    dimensions_.emplace(layout.dimensions, layout.pure_genes);
+  }
 }
 
 void multigene_evaluator::make_room(int rows) {
@@ -88,6 +92,12 @@ const double* const* multigene_evaluator::evaluate_on(const genome_pool& pool,
       continue;
     }
     decode_flat(gene, frame, classes_, program_);
+    // A gene that adds unlike quantities, say, is no part of a law: it
+    // counts as nothing, as a lone number does, and its coefficient is 0.
+    if (dimensions_ && !dimensions_->consistent(program_)) {
+      outputs_[g] = zeros_.data();
+      continue;
+    }
     wire_constants(program_, nvars, numbers_.data(),
                    static_cast<std::size_t>(room_rows_), nrows,
                    [&](int k) { return pool.constant_value(i, g, k); });

@@ -1,6 +1,7 @@
 #ifndef GEPFIT_ISLANDS_SEARCH_H_
 #define GEPFIT_ISLANDS_SEARCH_H_
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -108,6 +109,15 @@ struct search_options {
   // is then searched too, first among the functions of the target and
   // beside the limit above. Empty for none.
   std::vector<int> unit_powers;
+  // Each input's whole exponents of the SI base units (m, kg, s, A, K,
+  // mol, cd), when the data's units give them: a gene that adds unlike
+  // quantities, or takes the sine, exponential or logarithm of one with a
+  // unit, is no part of a model. Empty for none.
+  std::vector<std::array<int, 7>> unit_dimensions;
+  // With unit_dimensions, every gene must also be a pure number, as in the
+  // search of y / m(x) of the units: the law is then a function of the
+  // inputs' dimensionless groups. The staged search sets it there.
+  bool pure_genes = false;
   // Whether an island reuses the score of a model it met before; the
   // results are the same bit for bit either way, and tests compare them.
   bool reuse_scores = true;

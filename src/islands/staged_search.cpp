@@ -135,6 +135,10 @@ bool staged_search::run_stage(int s, const staged_state& from) {
   data_columns of_z = data_;
   std::vector<double> z;
   if (g > 0) {
+    // y / m(x) of the units is a pure number: a function of the groups.
+    of_stage.pure_genes = functions_[g - 1].kind ==
+                              target_transform::per_power &&
+                          functions_[g - 1].powers == settings_.unit_powers;
     z = transformed_target(functions_[g - 1], data_);
     if (!fit_for_search(z)) return true;
     of_z.target = z.data();

@@ -30,7 +30,8 @@ const multigene_layout k_layout{.genes = 3,
                                 .constants = 3,
                                 .nvars = 2,
                                 .functions1 = "Q",
-                                .functions2 = "+*"};
+                                .functions2 = "+*",
+                                .dimensions = {}};
 
 // A chromosome as the test sees it.
 struct chromosome {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "expr/symbol_classes.h"
+#include "islands/internal/dimension_check.h"
 #include "islands/internal/island_random.h"
 #include "model/linear_model.h"
 
@@ -24,6 +25,10 @@ struct multigene_layout {
   int nvars = 1;       // the variables: letters 'a' onwards
   std::string functions1;
   std::string functions2;
+  // Each input's dimension, when the data's units give them: a gene that
+  // mixes them inconsistently is scored as nothing. Empty for none.
+  std::vector<unit_dimension> dimensions;
+  bool pure_genes = false;  // with dimensions: each gene a pure number
 
   int tail() const { return head + 1; }
   int gene_symbols() const { return head + tail(); }          // head and tail

@@ -1,9 +1,11 @@
 #ifndef GEPFIT_ISLANDS_INTERNAL_MULTIGENE_EVAL_H_
 #define GEPFIT_ISLANDS_INTERNAL_MULTIGENE_EVAL_H_
 
+#include <optional>
 #include <vector>
 
 #include "expr/symbol_classes.h"
+#include "islands/internal/dimension_check.h"
 #include "islands/internal/multigene.h"
 #include "islands/internal/row_batch.h"
 #include "kernels/columns.h"
@@ -132,6 +134,8 @@ class multigene_evaluator {
   std::vector<double> zeros_;
   std::vector<const double*> outputs_;
   std::vector<int> frames_;
+  // The dimension check of the layout's units; none without them.
+  std::optional<dimension_check> dimensions_;
   bool timing_ = false;
   work_clock clock_;
 };
