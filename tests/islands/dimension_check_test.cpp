@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "expr/reading_frame.h"
+#include "islands/search.h"
+#include "islands/search_checks.h"
 #include "model/linear_model.h"
+#include "support/fixtures.h"
 
 namespace gepfit {
 namespace {
@@ -65,6 +70,52 @@ TEST(DimensionCheckTest, PureGenesAreFunctionsOfTheGroups) {
   EXPECT_FALSE(consistent("*ab", true));
   EXPECT_TRUE(consistent("*?a", true));
   EXPECT_TRUE(consistent("*ab", false));
+}
+
+// m = m0 / sqrt(1 - v^2/c^2) with m0 in kg, v and c in m/s: every model
+// the search keeps is made of consistent genes, and units keep one result
+// at any thread count.
+TEST(DimensionCheckTest, ASearchWithUnitsKeepsConsistentModelsOnly) {
+  testing::table t =
+      testing::make_table(3, 120, [](const double*) { return 0.0; });
+  for (int i = 0; i < t.nrows(); ++i) {
+    const double m0 = 1.0 + std::fmod(0.618 * i, 4.0);
+    const double v = 1.0 + std::fmod(0.414 * i, 1.0);
+    const double c = 3.0 + std::fmod(0.732 * i, 7.0);
+    t.columns[0][i] = m0;
+    t.columns[1][i] = v;
+    t.columns[2][i] = c;
+    t.target[i] = m0 / std::sqrt(1.0 - v * v / (c * c));
+  }
+  const std::vector<unit_dimension> dims{{0, 1, 0, 0, 0, 0, 0},
+                                         {1, 0, -1, 0, 0, 0, 0},
+                                         {1, 0, -1, 0, 0, 0, 0}};
+  search_options s;
+  s.max_iter = 300;
+  s.popsize = 60;
+  s.unit_powers = {1, 0, 0};
+  s.unit_dimensions.assign(dims.begin(), dims.end());
+  const symbol_classes classes =
+      model_classes(3, s.functions1.c_str(), s.functions2.c_str());
+  dimension_check check(dims);
+  std::vector<double> first;
+  for (const int threads : {1, 2}) {
+    s.threads = threads;
+    testing::recorder r;
+    const search_result result = run_search(s, t.view(), r);
+    for (const scored_model& m : result.front) {
+      for (const constant_gene& gene : m.model.genes) {
+        const int length = static_cast<int>(gene.symbols.size());
+        flat_program program(length);
+        decode_flat(gene.symbols.c_str(),
+                    open_reading_frame(gene.symbols.c_str(), length, classes),
+                    classes, program);
+        EXPECT_TRUE(check.consistent(program)) << gene.symbols;
+      }
+    }
+    if (first.empty()) first = result.best.model.coefficients;
+    EXPECT_EQ(result.best.model.coefficients, first);
+  }
 }
 
 }  // namespace
