@@ -135,7 +135,11 @@ TEST(CheckpointFileTest, IsReadAndWrittenThroughALink) {
 TEST(DatasetBytesTest, ADatasetComesBackBitForBit) {
   std::mt19937 rng(8);
   std::uniform_real_distribution<double> value(-1e6, 1e6);
-  for (const int nvars : {1, 3}) {
+  const struct {
+    int nvars;
+    bool units;  // the header gives the columns' units
+  } cases[] = {{1, false}, {3, false}, {3, true}};
+  for (const auto [nvars, units] : cases) {
     dataset data;
     data.nrows = 17;
     data.nvars = nvars;
@@ -147,11 +151,13 @@ TEST(DatasetBytesTest, ADatasetComesBackBitForBit) {
       for (int r = 0; r < data.nrows; ++r) column.push_back(value(rng));
     }
     if (data.has_header) data.names = {"y", "a b", "", "x\n"};
+    if (units) data.units = {"N", "m", "s", "1"};
     const std::string bytes = dataset_bytes(data);
     const std::optional<dataset> back = dataset_from_bytes(bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(dataset_bytes(*back), bytes);
     EXPECT_EQ(back->names, data.names);
+    EXPECT_EQ(back->units, data.units);
     EXPECT_EQ(back->columns, data.columns);
     EXPECT_FALSE(dataset_from_bytes(bytes.substr(0, bytes.size() - 1)));
     EXPECT_FALSE(dataset_from_bytes(bytes + "x"));
