@@ -45,6 +45,28 @@ TEST(MpiRunTest, EveryRankAndThreadCountGivesThePlainProgramsBytes) {
   }
 }
 
+// A header with units: every rank reads them from rank 0, and a run
+// resumed from its last checkpoint keeps them, for the plain run's bytes.
+TEST(MpiRunTest, UnitsGiveEveryRankAndAResumedRunThePlainProgramsBytes) {
+  const temp_folder folder;
+  const std::string search = "--search=extended -i1000 -s9 --no-progress -t1 " +
+                             test_data("run_units.csv");
+  const run_result plain = run_shell(std::string(GEPFIT_BIN) + " " + search +
+                                         " plain.key --checkpoint=final.ck",
+                                     folder.path());
+  ASSERT_EQ(plain.status, 0) << plain.out;
+  ASSERT_NE(plain.out.find("Dimensional analysis: m = m0 * f(c/v)\n"),
+            std::string::npos)
+      << plain.out;
+  for (const std::string& more : {std::string(), std::string(" --resume=final.ck")}) {
+    SCOPED_TRACE(more);
+    const run_result run =
+        run_shell(mpi_command(2, search + " mpi.key" + more), folder.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(folder / "mpi.key"), read_file(folder / "plain.key"));
+  }
+}
+
 // mpirun binds each rank to its own processors, yet the line counts the
 // machine's; a rank that has no island is said, and costs no byte.
 TEST(MpiRunTest, SaysWhatTheRanksUseAndWhichHaveNoIsland) {
