@@ -76,17 +76,7 @@ TEST(DimensionCheckTest, PureGenesAreFunctionsOfTheGroups) {
 // the search keeps is made of consistent genes, and units keep one result
 // at any thread count.
 TEST(DimensionCheckTest, ASearchWithUnitsKeepsConsistentModelsOnly) {
-  testing::table t =
-      testing::make_table(3, 120, [](const double*) { return 0.0; });
-  for (int i = 0; i < t.nrows(); ++i) {
-    const double m0 = 1.0 + std::fmod(0.618 * i, 4.0);
-    const double v = 1.0 + std::fmod(0.414 * i, 1.0);
-    const double c = 3.0 + std::fmod(0.732 * i, 7.0);
-    t.columns[0][i] = m0;
-    t.columns[1][i] = v;
-    t.columns[2][i] = c;
-    t.target[i] = m0 / std::sqrt(1.0 - v * v / (c * c));
-  }
+  const testing::table t = testing::relativistic_mass(120);
   const std::vector<unit_dimension> dims{{0, 1, 0, 0, 0, 0, 0},
                                          {1, 0, -1, 0, 0, 0, 0},
                                          {1, 0, -1, 0, 0, 0, 0}};

@@ -223,24 +223,8 @@ TEST(TargetTransformTest, LiftFoldsTheScaleIntoTheInnerNumbers) {
   EXPECT_GT(lifted.error, 1e-6);
 }
 
-// m0 / sqrt(1 - v^2/c^2): the sum of genes approximates it, while 1/y^2 is
-// the sum 1/m0^2 - v^2/(m0 c)^2.
-table relativistic_mass(int rows) {
-  table t = testing::make_table(3, rows, [](const double*) { return 0.0; });
-  for (int i = 0; i < rows; ++i) {
-    const double m0 = 1.0 + std::fmod(0.618 * i, 4.0);
-    const double v = 1.0 + std::fmod(0.414 * i, 1.0);
-    const double c = 3.0 + std::fmod(0.732 * i, 7.0);
-    t.columns[0][i] = m0;
-    t.columns[1][i] = v;
-    t.columns[2][i] = c;
-    t.target[i] = m0 / std::sqrt(1.0 - v * v / (c * c));
-  }
-  return t;
-}
-
 TEST(TargetTransformTest, SearchFindsALawOfAnInverseSquareRoot) {
-  const table t = relativistic_mass(200);
+  const table t = testing::relativistic_mass(200);
   search_options s;
   s.max_iter = 1200;
   s.popsize = 100;

@@ -70,6 +70,22 @@ inline table rows_of(const table& t, const std::vector<int>& rows) {
   return part;
 }
 
+// m = m0 / sqrt(1 - v^2/c^2) over m0, v and c: the sum of genes
+// approximates it, while 1/y^2 is the sum 1/m0^2 - v^2/(m0 c)^2.
+inline table relativistic_mass(int rows) {
+  table t = make_table(3, rows, [](const double*) { return 0.0; });
+  for (int i = 0; i < rows; ++i) {
+    const double m0 = 1.0 + std::fmod(0.618 * i, 4.0);
+    const double v = 1.0 + std::fmod(0.414 * i, 1.0);
+    const double c = 3.0 + std::fmod(0.732 * i, 7.0);
+    t.columns[0][i] = m0;
+    t.columns[1][i] = v;
+    t.columns[2][i] = c;
+    t.target[i] = m0 / std::sqrt(1.0 - v * v / (c * c));
+  }
+  return t;
+}
+
 }  // namespace gepfit::testing
 
 #endif  // GEPFIT_TESTS_EVOLVE_FIXTURES_H_
