@@ -168,6 +168,11 @@ int run_extended(const run_settings& settings,
     for (int k = 1; k <= data.nvars; ++k) {
       search.unit_dimensions.push_back(read_unit(data.units[k]).dims);
     }
+    // Like terms of pure coefficients, where the inputs can make the
+    // target's unit without a constant that has one.
+    if (units->groups.has_scale) {
+      search.target_dimension = read_unit(data.units[0]).dims;
+    }
   }
   search_links links;
   links.stop = view.stop();

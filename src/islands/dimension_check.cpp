@@ -143,7 +143,14 @@ bool dimension_check::consistent(const flat_program& program) {
     const node_dimension& a = dims[node.first_arg];
     d = apply(node.op, a, node.arity == 2 ? dims[node.first_arg + 1] : a);
   }
-  return pure_ ? is_pure(dims[0]) : dims[0].kind != node_dimension::none;
+  const node_dimension& top = dims[0];
+  if (top.kind != node_dimension::known || !root_) {
+    return top.kind != node_dimension::none;
+  }
+  for (std::size_t k = 0; k < top.sixths.size(); ++k) {
+    if (top.sixths[k] != 6 * (*root_)[k]) return false;
+  }
+  return true;
 }
 
 }  // namespace gepfit

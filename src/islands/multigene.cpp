@@ -23,7 +23,7 @@ multigene_layout layout_for(const search_options& s, int nvars) {
   layout.functions2 = s.functions2;
   if (s.unit_dimensions.size() == static_cast<std::size_t>(nvars)) {
     layout.dimensions = s.unit_dimensions;
-    layout.pure_genes = s.pure_genes;
+    layout.gene_dimension = s.gene_dimension;
   }
   return layout;
 }

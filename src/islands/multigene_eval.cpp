@@ -48,7 +48,7 @@ multigene_evaluator::multigene_evaluator(const multigene_layout& layout,
   make_room(batched() ? batch_->data().nrows : data.nrows);
   if (layout.dimensions.size() == static_cast<std::size_t>(data.nvars) &&
       data.nvars > 0) {
-    dimensions_.emplace(layout.dimensions, layout.pure_genes);
+    dimensions_.emplace(layout.dimensions, layout.gene_dimension);
   }
 }
 

@@ -114,10 +114,17 @@ struct search_options {
   // quantities, or takes the sine, exponential or logarithm of one with a
   // unit, is no part of a model. Empty for none.
   std::vector<std::array<int, 7>> unit_dimensions;
-  // With unit_dimensions, every gene must also be a pure number, as in the
-  // search of y / m(x) of the units: the law is then a function of the
-  // inputs' dimensionless groups. The staged search sets it there.
-  bool pure_genes = false;
+  // With unit_dimensions, the target's, when a product of the inputs'
+  // powers has it: each gene of a model must then have the dimension of
+  // the function of the target it is a law of, so that the model adds
+  // like terms with coefficients that are pure numbers (a number inside a
+  // gene may still take a unit). Without it, genes need only be
+  // consistent within.
+  std::optional<std::array<int, 7>> target_dimension;
+  // The dimension every gene must have, which the search of the target
+  // and each search of a function of it set from target_dimension: y / m(x)
+  // of the units has pure genes, functions of the groups. Not an option.
+  std::optional<std::array<int, 7>> gene_dimension;
   // Whether an island reuses the score of a model it met before; the
   // results are the same bit for bit either way, and tests compare them.
   bool reuse_scores = true;

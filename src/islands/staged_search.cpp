@@ -62,6 +62,7 @@ staged_search::staged_search(const search_options& s,
 
 search_result staged_search::search_alone(const staged_state& from) {
   search_options of_target = settings_;
+  of_target.gene_dimension = settings_.target_dimension;
   if (settings_.time_limit.count() > 0) {
     of_target.time_limit = nanoseconds(std::max<std::int64_t>(
         1, settings_.time_limit.count() - from.elapsed_ns));
@@ -132,13 +133,12 @@ bool staged_search::run_stage(int s, const staged_state& from) {
   std::int64_t stage_end = 0;
   if (!budget(s, from, of_stage, stage_end)) return false;
   const int g = group_of(s);
+  of_stage.gene_dimension = g == 0 ? settings_.target_dimension
+                                   : function_dimension(functions_[g - 1],
+                                                        settings_);
   data_columns of_z = data_;
   std::vector<double> z;
   if (g > 0) {
-    // y / m(x) of the units is a pure number: a function of the groups.
-    of_stage.pure_genes = functions_[g - 1].kind ==
-                              target_transform::per_power &&
-                          functions_[g - 1].powers == settings_.unit_powers;
     z = transformed_target(functions_[g - 1], data_);
     if (!fit_for_search(z)) return true;
     of_z.target = z.data();

@@ -163,6 +163,40 @@ bool units_usable(const std::vector<int>& powers,
 
 }  // namespace
 
+std::optional<std::array<int, 7>> function_dimension(const target_function& f,
+                                                     const search_options& s) {
+  if (!s.target_dimension) return std::nullopt;
+  std::array<int, 7> d = *s.target_dimension;
+  const auto times = [&](int factor) {
+    for (int& e : d) e *= factor;
+  };
+  switch (f.kind) {
+    case target_transform::per_power:
+      if (f.powers.size() != s.unit_dimensions.size()) return std::nullopt;
+      for (std::size_t k = 0; k < f.powers.size(); ++k) {
+        for (std::size_t b = 0; b < d.size(); ++b) {
+          d[b] -= f.powers[k] * s.unit_dimensions[k][b];
+        }
+      }
+      break;
+    case target_transform::inverse:
+      times(-1);
+      break;
+    case target_transform::square:
+      times(2);
+      break;
+    case target_transform::inverse_square:
+      times(-2);
+      break;
+    case target_transform::logarithm:
+      for (const int e : d) {
+        if (e != 0) return std::nullopt;
+      }
+      break;
+  }
+  return d;
+}
+
 double monomial_value(const std::vector<int>& powers,
                       const data_columns& data,
                       int row) {

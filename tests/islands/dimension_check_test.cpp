@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "expr/reading_frame.h"
 #include "islands/search.h"
+#include "islands/internal/target_transform.h"
 #include "islands/search_checks.h"
 #include "model/linear_model.h"
 #include "support/fixtures.h"
@@ -17,6 +19,8 @@ namespace {
 
 // a in metres, b in seconds, c in metres, d a pure number; '?' a number.
 bool consistent(const std::string& gene, bool pure = false) {
+  std::optional<unit_dimension> root;
+  if (pure) root = unit_dimension{};
   const symbol_classes classes = model_classes(4, "ACDELQRS", "+*-/^");
   const int frame = open_reading_frame(
       gene.c_str(), static_cast<int>(gene.size()), classes);
@@ -27,7 +31,7 @@ bool consistent(const std::string& gene, bool pure = false) {
                          {0, 0, 1, 0, 0, 0, 0},
                          {1, 0, 0, 0, 0, 0, 0},
                          {0, 0, 0, 0, 0, 0, 0}},
-                        pure);
+                        root);
   return check.consistent(program);
 }
 
@@ -61,20 +65,49 @@ TEST(DimensionCheckTest, LikeQuantitiesAddAndFunctionsTakePureNumbers) {
   }
 }
 
-// In the search of y / m(x) of the units, each gene must be a pure number
-// too; a number may still take the unit that makes it one.
-TEST(DimensionCheckTest, PureGenesAreFunctionsOfTheGroups) {
+// Where the target's unit is a product of the inputs', each gene has the
+// dimension of the function of the target it is a law of, that of y / m(x)
+// of the units none: a number in a gene may still take a unit.
+TEST(DimensionCheckTest, GenesHaveTheDimensionOfTheirFunctionOfTheTarget) {
   EXPECT_TRUE(consistent("/ac", true));
-  EXPECT_TRUE(consistent("Sa", false) == false && consistent("d", true));
+  EXPECT_TRUE(consistent("d", true));
   EXPECT_FALSE(consistent("a", true));
   EXPECT_FALSE(consistent("*ab", true));
   EXPECT_TRUE(consistent("*?a", true));
   EXPECT_TRUE(consistent("*ab", false));
+  // y in m s over a, b: y itself, 1/y, y^2, y / (a b), y / a.
+  search_options s;
+  s.unit_dimensions = {{1, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0, 0}};
+  s.target_dimension = std::array<int, 7>{1, 0, 1, 0, 0, 0, 0};
+  target_function per_ab(target_transform::per_power), per_a = per_ab;
+  per_ab.powers = {1, 1};
+  per_a.powers = {1, 0};
+  const struct {
+    target_function f;
+    std::optional<std::array<int, 7>> genes;
+  } cases[] = {
+      {target_transform::inverse, std::array<int, 7>{-1, 0, -1, 0, 0, 0, 0}},
+      {target_transform::square, std::array<int, 7>{2, 0, 2, 0, 0, 0, 0}},
+      {target_transform::inverse_square,
+       std::array<int, 7>{-2, 0, -2, 0, 0, 0, 0}},
+      {target_transform::logarithm, std::nullopt},
+      {per_ab, std::array<int, 7>{}},
+      {per_a, std::array<int, 7>{0, 0, 1, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(function_dimension(c.f, s), c.genes)
+        << static_cast<int>(c.f.kind);
+  }
+  s.target_dimension = std::array<int, 7>{};
+  const std::array<int, 7> none{};
+  EXPECT_EQ(function_dimension(target_transform::logarithm, s), none);
+  s.target_dimension.reset();
+  EXPECT_EQ(function_dimension(target_transform::square, s), std::nullopt);
 }
 
 // m = m0 / sqrt(1 - v^2/c^2) with m0 in kg, v and c in m/s: every model
-// the search keeps is made of consistent genes, and units keep one result
-// at any thread count.
+// the search keeps adds terms of the target's unit, and units keep one
+// result at any thread count.
 TEST(DimensionCheckTest, ASearchWithUnitsKeepsConsistentModelsOnly) {
   const testing::table t = testing::relativistic_mass(120);
   const std::vector<unit_dimension> dims{{0, 1, 0, 0, 0, 0, 0},
@@ -85,9 +118,12 @@ TEST(DimensionCheckTest, ASearchWithUnitsKeepsConsistentModelsOnly) {
   s.popsize = 60;
   s.unit_powers = {1, 0, 0};
   s.unit_dimensions.assign(dims.begin(), dims.end());
+  s.target_dimension = dims[0];
   const symbol_classes classes =
       model_classes(3, s.functions1.c_str(), s.functions2.c_str());
-  dimension_check check(dims);
+  // Every gene of a model of y has y's unit; a model lifted from a
+  // function of y is one gene over numbers that may take any.
+  dimension_check check(dims, dims[0]);
   std::vector<double> first;
   for (const int threads : {1, 2}) {
     s.threads = threads;

@@ -31,7 +31,8 @@ const multigene_layout k_layout{.genes = 3,
                                 .nvars = 2,
                                 .functions1 = "Q",
                                 .functions2 = "+*",
-                                .dimensions = {}};
+                                .dimensions = {},
+                                .gene_dimension = {}};
 
 // A chromosome as the test sees it.
 struct chromosome {

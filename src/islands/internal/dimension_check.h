@@ -2,6 +2,7 @@
 #define GEPFIT_ISLANDS_INTERNAL_DIMENSION_CHECK_H_
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,17 +30,17 @@ struct node_dimension {
 // Holds its working memory, so that checking allocates nothing.
 class dimension_check {
  public:
-  // With `pure`, a gene must also be a pure number.
+  // With `root`, a gene must also have that dimension.
   explicit dimension_check(std::vector<unit_dimension> inputs,
-                           bool pure = false)
-      : inputs_(std::move(inputs)), pure_(pure) {}
+                           std::optional<unit_dimension> root = {})
+      : inputs_(std::move(inputs)), root_(root) {}
 
   // Terminals of columns past the inputs' count are numbers.
   bool consistent(const flat_program& program);
 
  private:
   std::vector<unit_dimension> inputs_;
-  bool pure_;
+  std::optional<unit_dimension> root_;
   std::vector<node_dimension> scratch_;
 };
 

@@ -28,7 +28,8 @@ struct multigene_layout {
   // Each input's dimension, when the data's units give them: a gene that
   // mixes them inconsistently is scored as nothing. Empty for none.
   std::vector<unit_dimension> dimensions;
-  bool pure_genes = false;  // with dimensions: each gene a pure number
+  // With dimensions: the dimension each gene must have, where given.
+  std::optional<unit_dimension> gene_dimension;
 
   int tail() const { return head + 1; }
   int gene_symbols() const { return head + tail(); }          // head and tail

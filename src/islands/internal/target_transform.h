@@ -1,6 +1,8 @@
 #ifndef GEPFIT_ISLANDS_INTERNAL_TARGET_TRANSFORM_H_
 #define GEPFIT_ISLANDS_INTERNAL_TARGET_TRANSFORM_H_
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "islands/search.h"
@@ -30,6 +32,12 @@ std::vector<target_function> usable_transforms(const data_columns& data,
 
 // m(x) on row `row` of the data: the product of the inputs of positive
 // powers over that of the others.
+// The dimension the genes of a law of `f` have when the target's has
+// s.target_dimension (the inputs' s.unit_dimensions): none to require
+// without them, or for ln|y| of a target with a unit.
+std::optional<std::array<int, 7>> function_dimension(const target_function& f,
+                                                     const search_options& s);
+
 double monomial_value(const std::vector<int>& powers,
                       const data_columns& data,
                       int row);
