@@ -78,6 +78,30 @@ TEST(UnitsTest, SameKeyAtOneAndTwoThreadsAndTheClassicSearchIgnoresUnits) {
   EXPECT_EQ(classic.out.find("Dimensional analysis"), std::string::npos);
 }
 
+// The README's example of units: its command, at the defaults, prints
+// the lines the README shows and ends with the law it names.
+TEST(UnitsTest, TheReadmesExamplePrintsWhatTheReadmeShows) {
+  const std::string readme = read_file(example("../README.md"));
+  const std::string command =
+      "./build/gepfit --search=extended examples/coulomb.csv "
+      "build/coulomb.key\n";
+  ASSERT_NE(readme.find(command), std::string::npos);
+  const temp_folder dir;
+  const run_result run = run_gepfit(
+      {"--search=extended", example("coulomb.csv"), dir / "coulomb.key"});
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::size_t units = run.out.find("\nUnits: ");
+  ASSERT_NE(units, std::string::npos) << run.out;
+  const std::size_t end = run.out.find('\n', run.out.find('\n', units + 1) + 1);
+  const std::string shown = run.out.substr(units + 1, end - units);
+  EXPECT_NE(readme.find("```\n" + shown + "```\n"), std::string::npos)
+      << shown;
+  const std::string law = "0.07933877729666677*q1*q2/(eps*r^2)";
+  EXPECT_NE(run.out.find("Final model: R-square = "), std::string::npos);
+  EXPECT_NE(run.out.find("\n  " + law + "\n"), std::string::npos) << run.out;
+  EXPECT_NE(readme.find("`" + law + "`"), std::string::npos);
+}
+
 struct bad_header {
   std::string header;
   std::string message;
