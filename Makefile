@@ -70,6 +70,10 @@ bench-mpi: configure
 # their -t (2); QUALITY_OPTIONS go to every run. The laws' results are also
 # written to $(BUILD_DIR)/quality_laws.csv and .json.
 QUALITY_OPTIONS ?=
+# The laws again with each variable's unit in the header, at these noise
+# levels, written to $(BUILD_DIR)/units/; QUALITY_UNITS=no skips them.
+QUALITY_UNITS ?= yes
+QUALITY_UNITS_NOISE ?= 0,0.01,0.1
 QUALITY_SET ?= all
 QUALITY_SECONDS ?= 60
 QUALITY_THREADS ?= 2
@@ -90,6 +94,13 @@ ifneq ($(filter $(QUALITY_SET),all laws),)
 	$(QUALITY_PYTHON) scripts/quality_laws.py $(BUILD_DIR) --laws "$(LAWS)" \
 	  --seconds $(QUALITY_SECONDS) --threads $(QUALITY_THREADS) \
 	  -- $(QUALITY_OPTIONS)
+ifneq ($(QUALITY_UNITS),no)
+	mkdir -p $(BUILD_DIR)/units
+	$(QUALITY_PYTHON) scripts/quality_laws.py $(BUILD_DIR) --laws "$(LAWS)" \
+	  --seconds $(QUALITY_SECONDS) --threads $(QUALITY_THREADS) --units \
+	  --noise $(QUALITY_UNITS_NOISE) --out $(BUILD_DIR)/units \
+	  -- $(QUALITY_OPTIONS)
+endif
 endif
 ifneq ($(filter $(QUALITY_SET),all real),)
 	@scripts/install-deps.sh real

@@ -10,7 +10,7 @@ and symbolically: whether it is the law itself up to an offset or a scale
 once its numbers are rounded (see law_exact.py).
 
 A run counts as solved when its R-square on the new rows reaches 0.99999
-(0.999 with noise), as held when its R-square on the stretched rows
+(0.999 with noise, 0.99 with noise of 5 % or more), as held when its R-square on the stretched rows
 reaches 0.999. The results go to standard output as a Markdown table, and
 to BUILD_DIR/quality_laws.csv and .json. With --units the data files'
 headers give each variable's unit as name[unit] (see law_units.py).
@@ -39,8 +39,10 @@ import law_text
 import law_units
 
 TRAIN_ROWS, NEW_ROWS = 300, 200
-# The R-square on new rows that counts as solved, without and with noise.
-SOLVED, NOISY_SOLVED = 0.99999, 0.999
+# The R-square on new rows that counts as solved, without and with noise,
+# and with heavy noise (from HEAVY_NOISE of std(y) on).
+SOLVED, NOISY_SOLVED, HEAVY_SOLVED = 0.99999, 0.999, 0.99
+HEAVY_NOISE = 0.05
 HELD = 0.999
 # Below this R-square on new rows a model cannot be its law: no SymPy check.
 CHECK_FROM = 0.999
@@ -133,7 +135,9 @@ def run_one(args, law, noise, seed, train, tests, work, own_limit):
             except Exception as failure:  # an export SymPy cannot read
                 row["model"] = f"unreadable: {failure}"
     row["exact"] = exact
-    row["solved"] = row["r2_new"] >= (NOISY_SOLVED if noise else SOLVED)
+    row["solved"] = row["r2_new"] >= (
+        HEAVY_SOLVED if noise >= HEAVY_NOISE
+        else NOISY_SOLVED if noise else SOLVED)
     row["held"] = row["r2_stretched"] >= HELD
     return row
 
