@@ -95,9 +95,9 @@ void print_long_options(std::FILE* out) {
                "constants,\n"
                "               combined by least squares, to find the exact "
                "law; -c, -m, -x\n"
-               "               and -X do not apply to it. It reads units from "
-               "a header,\n"
-               "               F[N],q[C],r[m] ([1]: a pure number); the "
+               "               and -X do not apply to it. It reads a unit "
+               "in square\n"
+               "               brackets after each name of a header; the "
                "classic search\n"
                "               reads such fields as names\n");
   for (const count_field& c : k_count_fields) {
