@@ -9,6 +9,10 @@
 #include "units/header_units.h"
 #include "units/unit_parser.h"
 
+// UDUNITS-2's lexer keeps a copy of some malformed numbers it never
+// frees (2 bytes, "F/000...0m"); the leak is the library's, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:utlex\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace gepfit;
