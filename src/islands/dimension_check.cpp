@@ -1,9 +1,5 @@
 #include "islands/internal/dimension_check.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "expr/operations.h"
 
 namespace gepfit {
@@ -17,18 +13,16 @@ bool is_pure(const node_dimension& d) {
   return d.kind == node_dimension::known;
 }
 
-constexpr double k_not_a_number = std::numeric_limits<double>::quiet_NaN();
-
 node_dimension pure(bool varies) {
   node_dimension d;
   d.varies = varies;
-  d.number = k_not_a_number;
   return d;
 }
 
 node_dimension of_kind(node_dimension::kind_t kind, bool varies) {
-  node_dimension d = pure(varies);
+  node_dimension d;
   d.kind = kind;
+  d.varies = varies;
   return d;
 }
 
@@ -47,14 +41,10 @@ node_dimension sum(const node_dimension& a, const node_dimension& b) {
   if (a.kind == node_dimension::none || b.kind == node_dimension::none) {
     return of_kind(node_dimension::none, varies);
   }
-  if (a.kind == node_dimension::free) {
-    return {b.kind, b.sixths, varies, k_not_a_number};
-  }
-  if (b.kind == node_dimension::free) {
-    return {a.kind, a.sixths, varies, k_not_a_number};
-  }
+  if (a.kind == node_dimension::free) return {b.kind, b.sixths, varies};
+  if (b.kind == node_dimension::free) return {a.kind, a.sixths, varies};
   if (a.sixths != b.sixths) return of_kind(node_dimension::none, varies);
-  return {a.kind, a.sixths, varies, k_not_a_number};
+  return {a.kind, a.sixths, varies};
 }
 
 node_dimension product(const node_dimension& a,
@@ -69,7 +59,6 @@ node_dimension product(const node_dimension& a,
   }
   node_dimension d = a;
   d.varies = varies;
-  d.number = k_not_a_number;
   for (std::size_t k = 0; k < d.sixths.size(); ++k) {
     d.sixths[k] += sign * b.sixths[k];
   }
@@ -77,26 +66,13 @@ node_dimension product(const node_dimension& a,
 }
 
 // a^b: b must be a pure number; a base with a dimension only under an
-// exponent that does not vary: a number of sixths, which scales the
-// base's dimension, or a sum of numbers, which its coefficient absorbs.
+// exponent that is a number alone, which its coefficient then absorbs.
 node_dimension power(const node_dimension& a, const node_dimension& b) {
   const bool varies = a.varies || b.varies;
   if (a.kind == node_dimension::none || !is_pure(b)) {
     return of_kind(node_dimension::none, varies);
   }
   if (is_pure(a) && a.kind == node_dimension::known) return pure(varies);
-  if (a.kind == node_dimension::known && !std::isnan(b.number)) {
-    const double sixths = 6.0 * b.number;
-    const double whole = std::nearbyint(sixths);
-    if (!(std::fabs(sixths - whole) <= 1e-9 * std::max(1.0, std::fabs(whole))) ||
-        std::fabs(whole) > 600.0) {
-      return of_kind(node_dimension::none, varies);
-    }
-    node_dimension d = scaled(a, static_cast<int>(whole), 6);
-    return d.kind == node_dimension::known ? d
-                                           : of_kind(node_dimension::none,
-                                                     varies);
-  }
   if (!b.varies) return of_kind(node_dimension::free, varies);
   return of_kind(a.kind == node_dimension::free ? node_dimension::free
                                                 : node_dimension::none,
@@ -142,15 +118,8 @@ node_dimension apply(operation op,
 
 }  // namespace
 
-bool dimension_check::consistent(const flat_program& program,
-                                 const double* numbers) {
+bool dimension_check::consistent(const flat_program& program) {
   const int nvars = static_cast<int>(inputs_.size());
-  // The numbers are read in Karva order; this walk goes backwards.
-  int number = 0;
-  for (int i = 0; i < program.size; ++i) {
-    const flat_node& node = program.nodes[i];
-    number += node.arity == 0 && node.column >= nvars ? 1 : 0;
-  }
   // Karva order puts every node's operands after it.
   if (scratch_.size() < static_cast<std::size_t>(program.size)) {
     scratch_.resize(static_cast<std::size_t>(program.size));
@@ -159,7 +128,7 @@ bool dimension_check::consistent(const flat_program& program,
   for (int i = program.size - 1; i >= 0; --i) {
     const flat_node& node = program.nodes[i];
     node_dimension& d = dims[i];
-    d = pure(false);
+    d = node_dimension{};
     if (node.arity == 0) {
       if (node.column < nvars) {
         for (std::size_t k = 0; k < d.sixths.size(); ++k) {
@@ -168,14 +137,11 @@ bool dimension_check::consistent(const flat_program& program,
         d.varies = true;
       } else {
         d.kind = node_dimension::free;
-        --number;
-        if (numbers != nullptr) d.number = numbers[number];
       }
       continue;
     }
     const node_dimension& a = dims[node.first_arg];
     d = apply(node.op, a, node.arity == 2 ? dims[node.first_arg + 1] : a);
-    d.number = k_not_a_number;  // a lone number is a terminal
   }
   const node_dimension& top = dims[0];
   if (top.kind != node_dimension::known || !root_) {

@@ -49,7 +49,6 @@ multigene_evaluator::multigene_evaluator(const multigene_layout& layout,
   if (layout.dimensions.size() == static_cast<std::size_t>(data.nvars) &&
       data.nvars > 0) {
     dimensions_.emplace(layout.dimensions, layout.gene_dimension);
-    gene_numbers_.reserve(static_cast<std::size_t>(layout.gene_symbols()));
   }
 }
 
@@ -64,21 +63,6 @@ void multigene_evaluator::make_room(int rows) {
     columns_[data_.nvars + k] =
         numbers_.data() + static_cast<std::size_t>(k) * rows;
   }
-}
-
-const double* multigene_evaluator::numbers_of(const genome_pool& pool,
-                                              int i,
-                                              int g) {
-  int count = 0;
-  for (int n = 0; n < program_.size; ++n) {
-    const flat_node& node = program_.nodes[n];
-    count += node.arity == 0 && node.column >= layout_.nvars ? 1 : 0;
-  }
-  gene_numbers_.resize(static_cast<std::size_t>(count));
-  for (int k = 0; k < count; ++k) {
-    gene_numbers_[k] = pool.constant_value(i, g, k);
-  }
-  return gene_numbers_.data();
 }
 
 const double* const* multigene_evaluator::evaluate_genes(
@@ -110,8 +94,7 @@ const double* const* multigene_evaluator::evaluate_on(const genome_pool& pool,
     decode_flat(gene, frame, classes_, program_);
     // A gene that adds unlike quantities, say, is no part of a law: it
     // counts as nothing, as a lone number does, and its coefficient is 0.
-    if (dimensions_ &&
-        !dimensions_->consistent(program_, numbers_of(pool, i, g))) {
+    if (dimensions_ && !dimensions_->consistent(program_)) {
       outputs_[g] = zeros_.data();
       continue;
     }

@@ -18,9 +18,7 @@ namespace gepfit {
 namespace {
 
 // a in metres, b in seconds, c in metres, d a pure number; '?' a number.
-bool consistent(const std::string& gene,
-                bool pure = false,
-                const std::vector<double>& numbers = {}) {
+bool consistent(const std::string& gene, bool pure = false) {
   std::optional<unit_dimension> root;
   if (pure) root = unit_dimension{};
   const symbol_classes classes = model_classes(4, "ACDELQRS", "+*-/^");
@@ -34,7 +32,7 @@ bool consistent(const std::string& gene,
                          {1, 0, 0, 0, 0, 0, 0},
                          {0, 0, 0, 0, 0, 0, 0}},
                         root);
-  return check.consistent(program, numbers.empty() ? nullptr : numbers.data());
+  return check.consistent(program);
 }
 
 TEST(DimensionCheckTest, LikeQuantitiesAddAndFunctionsTakePureNumbers) {
@@ -64,29 +62,6 @@ TEST(DimensionCheckTest, LikeQuantitiesAddAndFunctionsTakePureNumbers) {
   };
   for (const gene_case& c : cases) {
     EXPECT_EQ(consistent(c.gene), c.consistent) << c.gene;
-  }
-}
-
-// A number alone as the exponent of a base with a unit: a multiple of
-// 1/6 scales its unit, any other number leaves no unit a law could give.
-TEST(DimensionCheckTest, AnExponentOfABaseWithAUnitIsAFewSixths) {
-  const struct {
-    const char* gene;
-    std::vector<double> numbers;
-    bool consistent;
-  } cases[] = {
-      {"-^ca?", {1.0}, true},          // a^1 - c
-      {"-^ca?", {1.9894}, false},      // a^1.9894 - c
-      {"-^ca?", {1.5}, false},         // a^1.5 - c
-      {"^?a", {2.0}, false},           // 2^a: an exponent in metres
-      {"-^cQ?a", {2.0}, true},         // sqrt(a)^2 - c
-      {"-^*a??c", {1.5, 3.0}, true},   // a^1.5 - 3 c: 3 takes a unit
-      {"^a?", {1.9894}, false},
-      {"^a?", {-3.0}, true},
-      {"^d?", {1.9894}, true},         // a pure base takes any exponent
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(consistent(c.gene, false, c.numbers), c.consistent) << c.gene;
   }
 }
 

@@ -20,7 +20,6 @@ struct node_dimension {
   enum kind_t { known, free, none } kind = known;
   unit_dimension sixths{};
   bool varies = false;  // it reads an input
-  double number = 0.0;  // a lone number's value, NaN when it is not one
 };
 
 // Tells whether a decoded gene can be a formula of physical quantities of
@@ -36,13 +35,8 @@ class dimension_check {
                            std::optional<unit_dimension> root = {})
       : inputs_(std::move(inputs)), root_(root) {}
 
-  // Terminals of columns past the inputs' count are numbers; `numbers`,
-  // when given, holds their values in reading order. A number alone as
-  // the exponent of a base with a unit must then be a multiple of 1/6,
-  // as in r^2 or r^(3/2): r^1.9894 has no unit its coefficient could
-  // have in a law.
-  bool consistent(const flat_program& program,
-                  const double* numbers = nullptr);
+  // Terminals of columns past the inputs' count are numbers.
+  bool consistent(const flat_program& program);
 
  private:
   std::vector<unit_dimension> inputs_;

@@ -108,9 +108,6 @@ class multigene_evaluator {
                                    int i,
                                    const data_columns& data,
                                    math_path path);
-  // The numbers gene g of chromosome i reads, as program_ decodes it, in
-  // reading order.
-  const double* numbers_of(const genome_pool& pool, int i, int g);
   // Room for `rows` rows: the ranking rows' at first, every row's once
   // a model is scored on them, so that a search whose models are scored
   // elsewhere never fills columns of every row.
@@ -139,7 +136,6 @@ class multigene_evaluator {
   std::vector<int> frames_;
   // The dimension check of the layout's units; none without them.
   std::optional<dimension_check> dimensions_;
-  std::vector<double> gene_numbers_;  // a gene's numbers, for the check
   bool timing_ = false;
   work_clock clock_;
 };
