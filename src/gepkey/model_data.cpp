@@ -131,7 +131,13 @@ std::optional<model_rows> read_by_name(table_reader& reader,
                                        const std::string& path,
                                        const model_columns& columns,
                                        std::FILE* err) {
-  const named_units header = split_units(reader.head().names);
+  // A model without units may have a bracket in a name, as the classic
+  // search keeps `r[m]`.
+  const named_units header =
+      columns.units.empty()
+          ? named_units{reader.head().names,
+                        std::vector<std::string>(reader.head().names.size())}
+          : split_units(reader.head().names);
   const std::optional<column_map> map =
       map_by_name(path, header.names, columns, err);
   if (!map) return std::nullopt;

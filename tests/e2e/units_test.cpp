@@ -76,6 +76,10 @@ TEST(UnitsTest, SameKeyAtOneAndTwoThreadsAndTheClassicSearchIgnoresUnits) {
       run_gepfit({dir / "c.csv", dir / "classic.key", "-i50", "-b2"});
   EXPECT_EQ(classic.status, 0) << classic.out;
   EXPECT_EQ(classic.out.find("Dimensional analysis"), std::string::npos);
+  // Its key predicts on the file by those names.
+  const run_result predicted =
+      run_gepkey({"predict", "--score", dir / "classic.key", dir / "c.csv"});
+  EXPECT_EQ(predicted.status, 0) << predicted.err;
 }
 
 // The README's example of units: its command, at the defaults, prints
