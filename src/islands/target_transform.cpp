@@ -1,5 +1,6 @@
 #include "islands/internal/target_transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -110,46 +111,14 @@ bool all_of_one_sign(const double* y, int n) {
   return true;
 }
 
-// The whole powers of the data's product-of-powers fit, where it gives
-// some and their product is nonzero and finite on every row; else empty.
-std::vector<int> whole_powers(const data_columns& data,
-                              const symbol_classes& classes) {
-  const power_law law = fit_power_law(data);
-  if (!law.found) return {};
-  std::vector<int> powers(law.snapped.size(), 0);
-  bool any = false, negative = false;
-  for (std::size_t k = 0; k < powers.size(); ++k) {
-    const simple_exponent e = law.snapped[k];
-    if (e.den != 1 || e.num == 0 || std::abs(e.num) > k_max_target_power) {
-      continue;
-    }
-    powers[k] = e.num;
-    any = true;
-    negative = negative || e.num < 0;
-  }
-  if (!any || (negative &&
-               !(classes.in_any_set('/') && classes.root_arity('/') == 2))) {
-    return {};
-  }
-  for (int i = 0; i < data.nrows; ++i) {
-    const double m = monomial_value(powers, data, i);
-    if (m == 0.0 || !std::isfinite(m)) return {};
-  }
-  return powers;
-}
-
-// Whether the units' m(x) can divide the target: its exponents in range,
-// its value nonzero and finite on every row, and a quotient where it has
-// negative exponents that the function sets can write.
-bool units_usable(const std::vector<int>& powers,
-                  const data_columns& data,
-                  const symbol_classes& classes) {
-  if (powers.size() != static_cast<std::size_t>(data.nvars)) return false;
-  bool negative = false;
-  for (const int p : powers) {
-    if (p < -k_max_target_power || p > k_max_target_power) return false;
-    negative = negative || p < 0;
-  }
+// Whether the target can be divided by m(x), the product of `powers`: m
+// is nonzero and finite on every row, and where it has a negative
+// exponent the function sets can write the quotient.
+bool can_divide(const std::vector<int>& powers,
+                const data_columns& data,
+                const symbol_classes& classes) {
+  const bool negative =
+      std::any_of(powers.begin(), powers.end(), [](int p) { return p < 0; });
   if (negative &&
       !(classes.in_any_set('/') && classes.root_arity('/') == 2)) {
     return false;
@@ -159,6 +128,37 @@ bool units_usable(const std::vector<int>& powers,
     if (m == 0.0 || !std::isfinite(m)) return false;
   }
   return true;
+}
+
+// The whole powers of the data's product-of-powers fit, where it gives
+// some and their product is nonzero and finite on every row; else empty.
+std::vector<int> whole_powers(const data_columns& data,
+                              const symbol_classes& classes) {
+  const power_law law = fit_power_law(data);
+  if (!law.found) return {};
+  std::vector<int> powers(law.snapped.size(), 0);
+  bool any = false;
+  for (std::size_t k = 0; k < powers.size(); ++k) {
+    const simple_exponent e = law.snapped[k];
+    if (e.den != 1 || e.num == 0 || std::abs(e.num) > k_max_target_power) {
+      continue;
+    }
+    powers[k] = e.num;
+    any = true;
+  }
+  if (!any || !can_divide(powers, data, classes)) return {};
+  return powers;
+}
+
+// Whether the units' m(x), its exponents in range, can divide the target.
+bool units_usable(const std::vector<int>& powers,
+                  const data_columns& data,
+                  const symbol_classes& classes) {
+  if (powers.size() != static_cast<std::size_t>(data.nvars)) return false;
+  for (const int p : powers) {
+    if (p < -k_max_target_power || p > k_max_target_power) return false;
+  }
+  return can_divide(powers, data, classes);
 }
 
 }  // namespace
