@@ -22,7 +22,6 @@
 #include "runtime/interrupt.h"
 #include "runtime/memory_probe.h"
 #include "units/unit_analysis.h"
-#include "units/unit_parser.h"
 
 namespace gepfit {
 namespace {
@@ -165,14 +164,10 @@ int run_extended(const run_settings& settings,
   if (!data.units.empty()) {
     units = analyse_units(data.units, data.nvars, k_max_target_power);
     search.unit_powers = units->search_powers;
-    for (int k = 1; k <= data.nvars; ++k) {
-      search.unit_dimensions.push_back(read_unit(data.units[k]).dims);
-    }
+    search.unit_dimensions.assign(units->inputs.begin(), units->inputs.end());
     // Like terms of pure coefficients, where the inputs can make the
     // target's unit without a constant that has one.
-    if (units->groups.has_scale) {
-      search.target_dimension = read_unit(data.units[0]).dims;
-    }
+    if (units->groups.has_scale) search.target_dimension = units->target;
   }
   search_links links;
   links.stop = view.stop();

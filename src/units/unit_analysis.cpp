@@ -10,11 +10,11 @@ unit_analysis analyse_units(const std::vector<std::string>& units,
                             int nvars,
                             int max_power) {
   unit_analysis a;
-  std::vector<dimension> inputs;
+  a.target = read_unit(units[0]).dims;
   for (int k = 1; k <= nvars && k < static_cast<int>(units.size()); ++k) {
-    inputs.push_back(read_unit(units[k]).dims);
+    a.inputs.push_back(read_unit(units[k]).dims);
   }
-  a.groups = analyse_dimensions(inputs, read_unit(units[0]).dims);
+  a.groups = analyse_dimensions(a.inputs, a.target);
   if (!a.groups.has_scale) return a;
   bool any = false;
   for (const rational& e : a.groups.scale) {

@@ -13,6 +13,8 @@ namespace gepfit {
 // dimensionless groups and the product of the inputs' powers m(x) with
 // the target's unit, y = m(x) f(groups).
 struct unit_analysis {
+  dimension target{};             // the target's dimension
+  std::vector<dimension> inputs;  // each input's
   dimensional_groups groups;
   // m(x)'s exponents when they are whole, none beyond max_power, and not
   // all 0; empty otherwise.
