@@ -1,25 +1,10 @@
 #include "app/unit_header.h"
 
-#include <string_view>
-
 #include "expr/input_name.h"
 #include "units/header_units.h"
 
 namespace gepfit {
 namespace {
-
-// A field's name: its text before the unit's bracket, without blanks.
-std::string name_of(const std::string& field) {
-  std::string_view name = std::string_view(field).substr(
-      0, std::min(field.find('['), field.size()));
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) {
-    name.remove_suffix(1);
-  }
-  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) {
-    name.remove_prefix(1);
-  }
-  return console_name(name);
-}
 
 void print_unit_fault(const header_units& h,
                       const std::string& column,
@@ -68,10 +53,9 @@ void print_unit_fault(const header_units& h,
 }
 
 void print_fault(const header_units& h,
-                 const std::vector<std::string>& fields,
                  const std::string& path,
                  std::FILE* out) {
-  const std::string column = name_of(fields[h.column]);
+  const std::string column = console_name(h.name);
   switch (h.fault) {
     case header_fault::none:
       break;
@@ -104,7 +88,7 @@ bool read_units(dataset& data, const std::string& path, std::FILE* out) {
   if (!data.has_header) return true;
   header_units h = read_header_units(data.names);
   if (h.fault != header_fault::none) {
-    print_fault(h, data.names, path, out);
+    print_fault(h, path, out);
     return false;
   }
   if (!h.has_units()) return true;

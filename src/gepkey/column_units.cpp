@@ -1,8 +1,11 @@
 #include "gepkey/column_units.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "gepkey/messages.h"
+#include "units/header_units.h"
 #include "units/unit_parser.h"
 
 namespace gepfit {
@@ -10,17 +13,14 @@ namespace gepfit {
 named_units split_units(const std::vector<std::string>& header) {
   named_units split;
   for (std::string field : header) {
-    if (field.ends_with('\r')) field.pop_back();
-    const std::size_t open = field.find('[');
-    std::string name = field.substr(0, std::min(open, field.size()));
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (open == std::string::npos || !field.ends_with(']') || name.empty()) {
-      split.names.push_back(field);
-      split.units.emplace_back();
+    if (std::optional<name_and_unit> named = split_unit_field(field)) {
+      split.names.push_back(std::move(named->name));
+      split.units.push_back(std::move(named->unit));
       continue;
     }
-    split.names.push_back(name);
-    split.units.push_back(field.substr(open + 1, field.size() - open - 2));
+    if (field.ends_with('\r')) field.pop_back();
+    split.names.push_back(std::move(field));
+    split.units.emplace_back();
   }
   return split;
 }

@@ -23,31 +23,46 @@ bool fail(header_units& h, header_fault fault, int column) {
 bool split_field(std::string_view field, int k, header_units& h) {
   const std::string_view text = trimmed(field);
   const std::size_t open = text.find('[');
-  if (open == std::string_view::npos) {
-    h.unit_text.clear();
-    return fail(h, header_fault::mixed, k);
+  h.name = std::string(trimmed(text.substr(0, open)));
+  h.unit_text.clear();
+  if (open == std::string_view::npos) return fail(h, header_fault::mixed, k);
+  std::optional<name_and_unit> split = split_unit_field(text);
+  if (!split) {
+    const std::size_t close = text.find(']', open);
+    return fail(h,
+                close == std::string_view::npos ? header_fault::unclosed
+                : close + 1 != text.size()      ? header_fault::trailing_text
+                                                : header_fault::no_name,
+                k);
   }
-  const std::size_t close = text.find(']', open);
-  if (close == std::string_view::npos) {
-    return fail(h, header_fault::unclosed, k);
-  }
-  if (close + 1 != text.size()) return fail(h, header_fault::trailing_text, k);
-  const std::string_view name = trimmed(text.substr(0, open));
-  if (name.empty()) return fail(h, header_fault::no_name, k);
-  const std::string_view unit = text.substr(open + 1, close - open - 1);
-  h.unit_text = std::string(unit);
-  const unit_reading reading = read_unit(unit);
+  h.unit_text = split->unit;
+  const unit_reading reading = read_unit(split->unit);
   if (reading.fault != unit_fault::none) {
     h.unit = reading.fault;
     return fail(h, header_fault::bad_unit, k);
   }
-  h.names.emplace_back(name);
-  h.units.emplace_back(trimmed(unit));
+  h.names.push_back(std::move(split->name));
+  h.units.push_back(std::move(split->unit));
   h.dims.push_back(reading.dims);
   return true;
 }
 
 }  // namespace
+
+std::optional<name_and_unit> split_unit_field(std::string_view field) {
+  const std::string_view text = trimmed(field);
+  const std::size_t open = text.find('[');
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t close = text.find(']', open);
+  if (close == std::string_view::npos || close + 1 != text.size()) {
+    return std::nullopt;
+  }
+  const std::string_view name = trimmed(text.substr(0, open));
+  if (name.empty()) return std::nullopt;
+  return name_and_unit{std::string(name),
+                       std::string(trimmed(
+                           text.substr(open + 1, close - open - 1)))};
+}
 
 header_units read_header_units(const std::vector<std::string>& fields) {
   header_units h;
@@ -67,6 +82,7 @@ header_units read_header_units(const std::vector<std::string>& fields) {
       return h;
     }
   }
+  h.name.clear();
   h.unit_text.clear();
   return h;
 }
