@@ -9,7 +9,9 @@ import os
 from gepfit import _gepfit
 
 _INT32 = (-(2**31), 2**31 - 1)
-_EXTENDED_ONLY = ("genes", "islands", "constants", "tune", "transforms", "time")
+_EXTENDED_ONLY = (
+    "genes", "islands", "constants", "tune", "transforms", "time", "units", "X_units", "y_units"
+)
 
 
 def _whole(params, name, low, high):

@@ -109,7 +109,29 @@ def _with_units(names, units, target_name):
     extra = [k for k in others if k != target]
     if extra:
         raise ValueError(f"units names {extra[0]!r}, which is no feature")
-    return [f"{n}[{units[n]}]" for n in [target] + features]
+    return _header([target] + features, [units[n] for n in [target] + features])
+
+
+def _with_unit_lists(names, X_units, y_units, target_name):
+    """The names ["y", x0, ...] with y_units and X_units, a unit for each
+    feature in the order of X's columns, written into them."""
+    if isinstance(X_units, str) or not isinstance(X_units, (list, tuple)):
+        raise ValueError("X_units must be a list of units, one per feature")
+    features = names[1:]
+    if len(X_units) != len(features):
+        raise ValueError(
+            f"X_units gives {len(X_units)} units for {len(features)} features"
+        )
+    target = target_name if isinstance(target_name, str) else names[0]
+    return _header([target] + features, [y_units] + list(X_units))
+
+
+def _header(names, units):
+    """Each name with its unit, "F[N]"; a unit must be a string."""
+    for name, unit in zip(names, units):
+        if not isinstance(unit, str):
+            raise ValueError(f"the unit of {name!r} must be a string, got {unit!r}")
+    return [f"{n}[{u}]" for n, u in zip(names, units)]
 
 
 def _front_table(records):
@@ -142,7 +164,10 @@ class Regressor(RegressorMixin, BaseEstimator):
     feature's name and the target's (y's own when y is a named Series,
     else the one other key) to its unit in UDUNITS-2's ASCII syntax,
     {"F": "N", "q": "C", "r": "m"}: the search also divides y by the
-    inputs' product that has its unit. verbose=1 prints each better model, verbose=2
+    inputs' product that has its unit. X_units (a unit for each feature,
+    in the order of X's columns) and y_units (the target's) say the same
+    without names, in place of units; a fitted or loaded model gives them
+    as the dict units_. verbose=1 prints each better model, verbose=2
     also the search's progress once a second.
 
     After fit: model_ (the final formula over the feature names, every
@@ -181,6 +206,8 @@ class Regressor(RegressorMixin, BaseEstimator):
         transforms=None,
         time=None,
         units=None,
+        X_units=None,
+        y_units=None,
         verbose=0,
     ):
         self.search = search
@@ -200,6 +227,8 @@ class Regressor(RegressorMixin, BaseEstimator):
         self.transforms = transforms
         self.time = time
         self.units = units
+        self.X_units = X_units
+        self.y_units = y_units
         self.verbose = verbose
 
     def fit(self, X, y):
@@ -209,9 +238,7 @@ class Regressor(RegressorMixin, BaseEstimator):
             X, y, y_numeric=True, ensure_min_samples=2, dtype=np.float64
         )
         names = self._input_names(X.shape[1])
-        units = self.units is not None and self.search == "extended"
-        if units:
-            names = _with_units(names, self.units, target_name)
+        names, units = self._names_with_units(names, target_name)
         parameters = fit_parameters(self.get_params(), X.shape[0], X.shape[1])
         columns = np.asfortranarray(X)
         convert_seconds = time.perf_counter() - start
@@ -265,6 +292,20 @@ class Regressor(RegressorMixin, BaseEstimator):
         names = [f"x{k}" for k in range(nvars)] if names is None else list(names)
         _check_names(names)
         return ["y"] + names
+
+    def _names_with_units(self, names, target_name):
+        """The header's names, with units where the parameters give them
+        to the extended search, and whether they do."""
+        lists = self.X_units is not None or self.y_units is not None
+        if lists and self.units is not None:
+            raise ValueError("give units or X_units and y_units, not both")
+        if lists and (self.X_units is None or self.y_units is None):
+            raise ValueError("X_units and y_units go together")
+        if self.search != "extended" or not (lists or self.units is not None):
+            return names, False
+        if lists:
+            return _with_unit_lists(names, self.X_units, self.y_units, target_name), True
+        return _with_units(names, self.units, target_name), True
 
     def _keep(self, key, front):
         """Takes the model from the key file's bytes."""

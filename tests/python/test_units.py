@@ -55,11 +55,41 @@ def test_units_give_the_programs_key_file_and_its_analysis(programs, tmp_path):
     ({k: v for k, v in UNITS.items() if k != "r"}, "no unit for the feature 'r'"),
     ({k: v for k, v in UNITS.items() if k != "F"}, "must name the target"),
     ({**UNITS, "G": "N"}, "must name the target"),
+    ({**UNITS, "r": 1}, "the unit of 'r' must be a string"),
 ])
 def test_units_that_cannot_be_read_are_refused(units, message):
     X, y = _coulomb(40)
     with pytest.raises(ValueError, match=message):
         gepfit.Regressor(units=units, generations=5).fit(_frame(X), y)
+
+
+def test_unit_lists_fit_as_the_dict_of_the_same_units():
+    X, y = _coulomb(60)
+    params = dict(generations=10, population=20, islands=1, random_state=2, n_jobs=1)
+    by_name = gepfit.Regressor(units=UNITS, **params).fit(_frame(X), y)
+    named_y = pytest.importorskip("pandas").Series(y, name="F")
+    by_order = gepfit.Regressor(
+        X_units=[UNITS[n] for n in FEATURES], y_units="N", **params
+    ).fit(_frame(X), named_y)
+    assert by_order.units_ == UNITS
+    assert by_order._key == by_name._key
+    plain = gepfit.Regressor(X_units=["C", "C", "F/m", "m"], y_units="N", **params)
+    assert plain.fit(X, y).units_ == {"y": "N", "x0": "C", "x1": "C", "x2": "F/m", "x3": "m"}
+
+
+@pytest.mark.parametrize("params, message", [
+    (dict(X_units=["C", "C", "F/m"], y_units="N"), "3 units for 4 features"),
+    (dict(X_units="C C F/m m", y_units="N"), "X_units must be a list"),
+    (dict(X_units=["C", "C", "F/m", "m"]), "go together"),
+    (dict(X_units=["C", "C", "F/m", "m"], y_units="N", units=UNITS), "not both"),
+    (dict(X_units=["C", "C", "F/m", "m"], y_units="N", search="classic"), "belongs to search='extended'"),
+    (dict(units=UNITS, search="classic"), "belongs to search='extended'"),
+    (dict(X_units=["C", "C", "F/m", "m"], y_units="degC"), "scale with an offset"),
+])
+def test_unit_lists_that_do_not_fit_the_data_are_refused(params, message):
+    X, y = _coulomb(40)
+    with pytest.raises(ValueError, match=message):
+        gepfit.Regressor(generations=5, **params).fit(X, y)
 
 
 def test_without_units_nothing_is_said_of_them():
