@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "expr/limits.h"
 #include "islands/internal/bounded_model.h"
 #include "islands/internal/constant_snap.h"
 #include "islands/internal/exact_refit.h"
@@ -118,6 +122,34 @@ void snap_members(std::vector<scored_model>& members,
                [&](int k) { snap_member(members[k], settings, data, sample); });
 }
 
+// The inputs combined linearly, fitted on the rows searched: the formula
+// a user of real data measures any other against, which the front lacks
+// when there are more inputs than genes or its members fit the rows'
+// noise. None with units, whose sums must add like quantities.
+std::optional<scored_model> linear_in_the_inputs(
+    const search_options& settings, const data_columns& data) {
+  if (data.nvars < 1 || data.nvars > k_max_model_genes ||
+      !settings.unit_dimensions.empty()) {
+    return std::nullopt;
+  }
+  const std::string terminals = make_terminals(data.nvars);
+  scored_model m;
+  for (const char x : terminals) m.model.genes.push_back({std::string(1, x), {}});
+  if (!refit_exactly(m, settings, data)) return std::nullopt;
+  return m;
+}
+
+// The front with `extra` among its members by size (after those of its
+// size); where it stands.
+std::size_t insert_by_size(std::vector<scored_model>& front,
+                           scored_model extra) {
+  std::size_t at = 0;
+  while (at < front.size() && front[at].size <= extra.size) ++at;
+  front.insert(front.begin() + static_cast<std::ptrdiff_t>(at),
+               std::move(extra));
+  return at;
+}
+
 }  // namespace
 
 void settle_final_model(search_result& result,
@@ -131,14 +163,31 @@ void settle_final_model(search_result& result,
     snap_members(result.front, settings, data);
     result.front = front_steps_of(std::move(result.front));
   }
+  // Where rows are left out to tell them apart, the linear model of the
+  // inputs stands beside the front's members, and in the front shown
+  // only if chosen.
+  std::optional<std::size_t> linear_at;
+  if (rows.held_out != nullptr) {
+    if (std::optional<scored_model> linear =
+            linear_in_the_inputs(settings, data)) {
+      linear_at = insert_by_size(result.front, std::move(*linear));
+    }
+  }
   const std::vector<validation_score> validation =
       validation_of(result.front, settings, rows);
-  const std::size_t chosen = final_choice(
+  std::size_t chosen = final_choice(
       result.front, data.nrows, settings.r2_target,
       bounded_members(result.front, settings, rows.all()), validation);
   if (!validation.empty()) {
     result.validation_rows = rows.held_out->nrows;
     result.validation_rsquare = 1.0 - validation[chosen].error;
+  }
+  if (linear_at && chosen != *linear_at) {
+    result.front.erase(result.front.begin() +
+                       static_cast<std::ptrdiff_t>(*linear_at));
+    if (chosen > *linear_at) --chosen;
+  }
+  if (!validation.empty()) {
     scored_model& m = result.front[chosen];
     refit_exactly(m, settings, rows.all());
     if (!stop.hurried()) {

@@ -157,6 +157,7 @@ TEST(FinalModelTest, ChoosesOnRowsLeftOutThenFitsOnAll) {
             1.0 - score_held_out(law.model, left_out, s).error);
   EXPECT_NE(result.end, search_end::target_reached);
   // Its residuals on all rows are orthogonal to 1 and to a.
+  EXPECT_EQ(result.front.size(), 2u);  // the linear model, not chosen, unseen
   const std::vector<double>& c = result.best.model.coefficients;
   double sum = 0.0;
   double along = 0.0;
@@ -171,6 +172,49 @@ TEST(FinalModelTest, ChoosesOnRowsLeftOutThenFitsOnAll) {
   EXPECT_LT(std::fabs(sum) + std::fabs(along), 1e-12 * scale);
   const double error = testing::error_of_model(result.best.model, s, t);
   EXPECT_NEAR(result.best.error, error, 1e-12 * error);
+}
+
+// A target linear in more inputs than a front's members use: the linear
+// model of every input, fitted on all rows, is chosen over them.
+TEST(FinalModelTest, TheLinearModelOfTheInputsStandsBesideTheFront) {
+  const int inputs = 8;
+  table t = testing::make_table(inputs, 120, [](const double*) { return 0.0; });
+  for (int i = 0; i < t.nrows(); ++i) {
+    for (int k = 0; k < inputs; ++k) {
+      t.columns[k][i] = std::sin(1.7 * (k + 1) * i + k);
+      t.target[i] += (1.3719 * k + 0.2113) * t.columns[k][i];
+    }
+    t.target[i] += 0.1 * std::sin(7.3 * i * i);
+  }
+  const table searched = testing::rows_of(t, split_rows(t.nrows(), false));
+  const table held = testing::rows_of(t, split_rows(t.nrows(), true));
+  const scored_model few = fitted_on(searched, {"h", "g"});
+  search_options s;
+  s.genes = 2;
+  search_result result;
+  result.best = few;
+  result.front = {few};
+  const data_columns all = t.view();
+  const data_columns left_out = held.view();
+  std::atomic<bool> hurry{true};  // no snap: the least-squares numbers
+  const stop_request hurried{nullptr, &hurry};
+  settle_final_model(result, s, hurried,
+                     run_rows{searched.view(), &left_out, &all});
+  ASSERT_EQ(result.best.model.genes.size(), static_cast<std::size_t>(inputs));
+  ASSERT_EQ(result.front.size(), 2u);
+  EXPECT_EQ(result.front[1].model.genes.size(), result.best.model.genes.size());
+  // Its residuals on all rows are orthogonal to 1 and to every input.
+  const std::vector<double>& c = result.best.model.coefficients;
+  std::vector<double> along(inputs + 1, 0.0);
+  double scale = 0.0;
+  for (int i = 0; i < t.nrows(); ++i) {
+    double r = t.target[i] - c[0];
+    for (int k = 0; k < inputs; ++k) r -= c[k + 1] * t.columns[k][i];
+    along[0] += r;
+    for (int k = 0; k < inputs; ++k) along[k + 1] += r * t.columns[k][i];
+    scale += std::fabs(r);
+  }
+  for (const double a : along) EXPECT_LT(std::fabs(a), 1e-12 * scale);
 }
 
 // A stand-in member of a front: only its size and error count.
