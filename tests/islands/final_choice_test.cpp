@@ -88,11 +88,11 @@ TEST(FinalChoiceTest, PicksByTheCriterionFromTheFront) {
 
 // A member that blows up near the data is passed over while a bounded one
 // is there, even one of a worse fit, unless it meets the target (a law
-// keeps its poles) or is ten times more accurate than any bounded one.
+// keeps its poles) or is three times more accurate than any bounded one.
 // With none bounded, all count.
 TEST(FinalChoiceTest, PrefersMembersBoundedNearTheData) {
   const std::vector<scored_model> close{member(3, 4e-2), member(7, 2e-4),
-                                        member(9, 5e-5)};
+                                        member(9, 1e-4)};
   const std::vector<scored_model> far{member(3, 4e-2), member(7, 2e-4),
                                       member(15, 1e-6), member(60, 8e-7)};
   struct choice_case {
@@ -125,6 +125,15 @@ TEST(FinalChoiceTest, PrefersMembersBoundedNearTheData) {
                                            {1e-3, 1e-5}};
   EXPECT_EQ(final_choice(close, 300, 0.99999, {true, false, false}, held),
             1u);
+  // A law under 10 % noise, q1/(eps r^2), grows past the data's range over
+  // the widened box; on the rows left out it is 9.3 times more accurate
+  // than a bounded member that leaves out q1, which noise keeps from ten.
+  const std::vector<scored_model> noisy{member(0, 1.0), member(5, 0.156),
+                                        member(7, 0.0092)};
+  const std::vector<validation_score> noisy_held{{1.09, 0.42}, {0.232, 0.119},
+                                                 {0.0249, 0.0042}};
+  EXPECT_EQ(final_choice(noisy, 300, 0.99999, {true, true, false}, noisy_held),
+            2u);
 }
 
 TEST(FinalChoiceTest, MoreRowsMakeEachSymbolDearerAndEachGainWorthMore) {

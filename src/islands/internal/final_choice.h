@@ -19,7 +19,7 @@ double information_criterion(double error, int size, int rows);
 
 // How many times more accurate than every bounded member a member that
 // blows up near the data must be to stand beside them in the choice.
-constexpr double k_pole_evidence = 10.0;
+constexpr double k_pole_evidence = 3.0;
 
 // The position in `front` (smallest first) of the final model, the one
 // of the smallest criterion (the smaller on a tie) among the members of
