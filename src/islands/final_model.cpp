@@ -181,13 +181,6 @@ void settle_final_model(search_result& result,
   if (!validation.empty()) {
     result.validation_rows = rows.held_out->nrows;
     result.validation_rsquare = 1.0 - validation[chosen].error;
-  }
-  if (linear_at && chosen != *linear_at) {
-    result.front.erase(result.front.begin() +
-                       static_cast<std::ptrdiff_t>(*linear_at));
-    if (chosen > *linear_at) --chosen;
-  }
-  if (!validation.empty()) {
     scored_model& m = result.front[chosen];
     refit_exactly(m, settings, rows.all());
     if (!stop.hurried()) {
@@ -195,6 +188,11 @@ void settle_final_model(search_result& result,
       sample.draw(0);
       snap_member(m, settings, rows.all(), sample);
     }
+  }
+  if (linear_at && chosen != *linear_at) {
+    result.front.erase(result.front.begin() +
+                       static_cast<std::ptrdiff_t>(*linear_at));
+    if (chosen > *linear_at) --chosen;
   }
   result.best = result.front[chosen];
   decide_outcome(result, settings.r2_target, rows.all().nrows);
